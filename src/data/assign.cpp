@@ -21,7 +21,7 @@ static int ImplicitType(int argClass, const char* value, const char* target) {
 // may be declared by its first assignment.
 static Variable* FindTarget(Keltra& k, StatementRecord* rec) {
     char* name = rec->argText[0];
-    Variable* v = k.FindVariable(name, nullptr, 1);
+    Variable* v = k.FindVariableMemo(name, MemoOf(rec, 0), 1);
     if (v) return v;
     if (!k.error) k.error = ERR_NOT_FOUND;
     if (!k.autoDeclare || k.error == ERR_RANGE || strpbrk(name, "[.#")) return nullptr;
@@ -80,7 +80,7 @@ static int StoreValue(Keltra& k, StatementRecord* rec, const AssignTarget& t, in
         code = StoreLiteral(t, dest, text);
         break;
     case AC_NAME: {
-        Variable* v = k.FindVariable(text, nullptr, 1);
+        Variable* v = k.FindVariableMemo(text, MemoOf(rec, i + 1), 1);
         if (!v) {
             if (!k.error) k.error = ERR_SYNTAX;   // a statement that yields no value
             return 0;
@@ -89,7 +89,7 @@ static int StoreValue(Keltra& k, StatementRecord* rec, const AssignTarget& t, in
         break;
     }
     case AC_EXPRESSION: {
-        double d = k.EvaluateExpression(text);
+        double d = k.EvaluateExpression(text, ExprMemoOf(rec, i + 1));
         if (k.error) return 0;
         code = StoreExpression(k, t, dest, d);
         break;

@@ -22,6 +22,7 @@ static const uint64_t STORAGE_LIMIT = 1ull << 30;
 enum { MIN_STORAGE = 8 };
 
 void Keltra::LinkStaticRecords() {
+    ListsChanged();
     Variable* recs[3] = {&stdoutVar, &stdinVar, &decimalVar};
     memset(&stdoutVar, 0, sizeof stdoutVar);
     memset(&stdinVar, 0, sizeof stdinVar);
@@ -133,7 +134,8 @@ static Variable* Refuse(Keltra& k, unsigned char code) {
     return nullptr;
 }
 
-static void Link(Variable* last, Variable* r) {
+static void Link(Keltra& k, Variable* last, Variable* r) {
+    k.ListsChanged();
     r->prev = last;
     r->next = last->next;
     if (r->next) r->next->prev = r;   // never for a true last record
@@ -143,6 +145,7 @@ static void Link(Variable* last, Variable* r) {
 // A record whose storage could not be made is taken out again, so that no
 // record without storage is left behind for later statements to find.
 static Variable* Undo(Keltra& k, Variable* r) {
+    k.ListsChanged();
     IndexForget(Data(k), r);
     if (r->prev && r->prev->next == r) r->prev->next = r->next;
     if (r->next) r->next->prev = r->prev;
@@ -165,7 +168,7 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
 
     Variable* r = static_cast<Variable*>(calloc(1, sizeof(Variable)));
     if (!r) return Refuse(*this, ERR_NO_MEMORY);
-    Link(last, r);
+    Link(*this, last, r);
     memcpy(r->name, key, len);
     r->type = (unsigned char)type;
     IndexNewRecord(*this, start, r);

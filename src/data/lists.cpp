@@ -149,9 +149,10 @@ static void Enter(NameIndex* idx, Variable* r) {
 }
 
 // Records appended by hand after the tail are taken in.
-static Variable* CatchUp(NameIndex* idx) {
+static Variable* CatchUp(Keltra& k, NameIndex* idx) {
     Variable* t = idx->tail ? idx->tail : idx->anchor;
     while (t->next) {
+        k.ListsChanged();
         t = t->next;
         Enter(idx, t);
     }
@@ -199,7 +200,7 @@ Variable* MatchName(Keltra& k, Variable* start, const char* key, size_t len) {
     Variable* chain = StaticPart(k, start, key, len, &hit);
     if (!chain) return hit;
     if (NameIndex* idx = IndexForStart(Data(k), chain)) {
-        CatchUp(idx);
+        CatchUp(k, idx);
         return idx->Find(key, len);
     }
     unsigned char first = Lower((unsigned char)key[0]);
@@ -217,7 +218,7 @@ Variable* ScanForCreate(Keltra& k, Variable* start, const char* key, size_t len,
         return nullptr;
     }
     if (NameIndex* idx = IndexForStart(Data(k), chain)) {
-        *last = CatchUp(idx);
+        *last = CatchUp(k, idx);
         return idx->Find(key, len);
     }
     Variable* r = chain;

@@ -99,6 +99,7 @@ void ClearPointees(DataState& ds, std::vector<Variable*>& freed) {
 }
 
 void FreeRecord(Keltra& k, Variable* r) {
+    k.ListsChanged();
     DataState& ds = Data(k);
     IndexForget(ds, r);
     ds.pointers.erase(r);
@@ -125,6 +126,7 @@ void ReleaseAnonymous(Keltra& k) {
 // second walk stops at the last parameter record.
 void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
     if (!first) return;
+    ListsChanged();
     DataState& ds = Data(*this);
     if (first == &stdoutVar) {
         FlushGraveyard(*this);
@@ -201,6 +203,7 @@ PinScope::~PinScope() {
 // DECIMAL_PREC, or one waiting in the scope list) begins with its
 // successor afterwards; nothing else is touched.
 static void Unlink(Keltra& k, Variable* r) {
+    k.ListsChanged();
     IndexForget(Data(k), r);
     if (r->prev && r->prev->next == r) r->prev->next = r->next;
     if (r->next) r->next->prev = r->prev;

@@ -81,6 +81,7 @@ void Keltra::Reset() {
             current = scopeList.Count() > 0 ? static_cast<Variable*>(scopeList.RemoveTail()) : nullptr;
         }
         decimalVar.next = globals;
+        ListsChanged();
         if (globals) globals->prev = &decimalVar;
     }
     FreeStatementRecord(recA);

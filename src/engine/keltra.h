@@ -126,7 +126,9 @@ struct Keltra {
 
     // ---- values and expressions (eval/) ------------------------------------
     ValueRecord* EvaluateArgument(ValueRecord* out, StatementRecord* rec, int index, int expectedType);
-    double EvaluateExpression(const char* text);
+    // A memo (may be null) keeps the compiled form for a site whose text
+    // is mostly the same from one run to the next.
+    double EvaluateExpression(const char* text, ExprMemo* memo = nullptr);
     Variable* ResultVariable(int resultType);   // system variable for a result type, null for 99
     void SetResultText(StatementRecord* rec, const char* text);
     void SetResultInt(StatementRecord* rec, int32_t v);
@@ -138,6 +140,14 @@ struct Keltra {
     // ---- variable store (data/) ------------------------------------------
     Variable* CreateVariable(char* name, int type, uint32_t count, Variable* list);
     Variable* FindVariable(char* name, Variable* list, int allowCall);
+    // FindVariable(name, nullptr, allowCall) for a lookup site whose name
+    // text never changes: a plain name keeps the record it found in *memo
+    // while the lists stand as they were (memo may be null).
+    Variable* FindVariableMemo(char* name, NameMemo* memo, int allowCall);
+    // Bumped whenever a record enters or leaves a list or the current
+    // chain is swapped: a lookup remembered under an older value is void.
+    uint64_t listGeneration = 1;
+    void ListsChanged() { listGeneration++; }
     void ReleaseVariables(Variable* first, int stopAtParam);
     Variable* DeleteVariable(char* name, Variable* record);
     Variable* CurrentChain() { return decimalVar.next; }

@@ -25,12 +25,18 @@ struct DecodedLine {
     uint32_t textOffset;     // where the statement text begins in it
     uint16_t code;
     uint16_t argCount;
-    // followed by: uint16_t argLen[argCount], unsigned char argClass[argCount],
-    // the kept text and a NUL, and each argument text and its NUL
+    // followed by: ArgMemo memo[argCount] (the lookups of the argument
+    // texts, which every restore puts back unchanged), uint16_t
+    // argLen[argCount], unsigned char argClass[argCount], the kept text and
+    // a NUL, and each argument text and its NUL
 };
 
+static ArgMemo* Memos(DecodedLine* d) {
+    return reinterpret_cast<ArgMemo*>(d + 1);
+}
+
 static uint16_t* ArgLengths(DecodedLine* d) {
-    return reinterpret_cast<uint16_t*>(d + 1);
+    return reinterpret_cast<uint16_t*>(Memos(d) + d->argCount);
 }
 
 static unsigned char* ArgClasses(DecodedLine* d) {
@@ -61,6 +67,7 @@ void LineCache::Reset() {
     for (DecodedLine* d : retired) FreeEntry(d);
     decoded.clear();
     retired.clear();
+    caseTests.clear();
     ForgetPartners();
 }
 
@@ -82,7 +89,9 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
         if (n >= ARG_TEXT_SIZE || rec->argClass[a] < 0 || rec->argClass[a] > 255) return nullptr;
         argBytes += n + 1;
     }
-    size_t bytes = sizeof(DecodedLine) + rec->argCount * (sizeof(uint16_t) + 1) + size + 1 + argBytes;
+    static_assert(sizeof(DecodedLine) % alignof(ArgMemo) == 0, "memos follow the entry");
+    size_t bytes = sizeof(DecodedLine) + rec->argCount * (sizeof(ArgMemo) + sizeof(uint16_t) + 1) +
+                   size + 1 + argBytes;
     DecodedLine* d = static_cast<DecodedLine*>(malloc(bytes));
     if (!d) return nullptr;
     d->line = nullptr;
@@ -91,6 +100,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->textOffset = (uint32_t)(st - text);
     d->code = rec->code;
     d->argCount = rec->argCount;
+    memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);
     unsigned char* cls = ArgClasses(d);
     memcpy(KeptText(d), text, size);
@@ -135,6 +145,7 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     rec->code = d->code;
     rec->argCount = d->argCount;
     rec->statementText = base + d->textOffset;
+    rec->memos = Memos(d);
     const uint16_t* len = ArgLengths(d);
     const unsigned char* cls = ArgClasses(d);
     const char* src = ArgBytes(d);
@@ -202,6 +213,13 @@ void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int p
     (void)k;
     if (!owner || part < 0 || part > 1 || owner->parts[part]) return;
     owner->parts[part] = MakeEntry(rec, copy, size);
+}
+
+ExprMemo* CaseTestMemo(Keltra& k, uint32_t line) {
+    if (!k.lines || line >= k.lineCount) return nullptr;
+    std::vector<ExprMemo>& v = Lines(k).caseTests;
+    if (v.size() < k.lineCount) v.resize(k.lineCount, ExprMemo{nullptr, 0});
+    return &v[line];
 }
 
 int64_t* PartnerMemo(Keltra& k, PartnerKind kind, uint32_t from) {

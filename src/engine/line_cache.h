@@ -17,6 +17,7 @@ struct LineCache : SubsystemState {
     std::vector<DecodedLine*> decoded;             // by line index, null until kept
     std::vector<DecodedLine*> retired;             // replaced during the run, freed by Reset
     std::vector<int64_t> partners[PARTNER_KINDS];  // by line index, PARTNER_UNKNOWN until scanned
+    std::vector<ExprMemo> caseTests;               // by line index: a case line's test text
     ~LineCache() override;
     void Reset() override;
     void ForgetPartners();
@@ -50,6 +51,10 @@ bool RestoreInline(Keltra& k, StatementRecord* rec, DecodedLine* owner, int part
 // (rec's statement text points into it).
 void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int part,
                 const char* copy, size_t size);
+
+// The compiled-form memo of the test a case line makes; null when the line
+// lies outside the table.
+ExprMemo* CaseTestMemo(Keltra& k, uint32_t line);
 
 // The memo of a partner scan from line `from`; null when the line lies
 // outside the table (the caller scans then).

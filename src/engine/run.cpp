@@ -39,7 +39,9 @@ int Keltra::RunLine(StatementRecord* rec) {
     if (!RestoreDecoded(*this, rec, currentLine) && DecodeAndKeep(*this, rec, currentLine))
         return 0;                              // each line is decoded once, then restored
     error = 0;
-    return Dispatch(rec) != nullptr && error == 0;
+    bool ok = Dispatch(rec) != nullptr && error == 0;
+    rec->memos = nullptr;                      // the record may be filled by hand next
+    return ok;
 }
 
 // Codes beyond the table never come from DecodeLine; a caller that builds

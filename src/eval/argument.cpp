@@ -74,8 +74,8 @@ void TextLiteral(Keltra& k, ValueRecord* out, char* t) {
 
 // Class 2: a variable (or the result variable of a function token run by
 // the lookup), its value in every form its type allows.
-void NamedValue(Keltra& k, ValueRecord* out, char* t, int expectedType) {
-    Variable* v = k.FindVariable(t, nullptr, 1);
+void NamedValue(Keltra& k, ValueRecord* out, char* t, NameMemo* memo, int expectedType) {
+    Variable* v = k.FindVariableMemo(t, memo, 1);
     if (!v) {
         if (!k.error) k.error = ERR_SYNTAX;
         return;
@@ -158,8 +158,8 @@ void NamedValue(Keltra& k, ValueRecord* out, char* t, int expectedType) {
 // Class 3: an expression; a text result lives in SYSTEM_STRING0. An
 // expression that begins with the constant of the current event's window
 // stands for that window.
-void ExpressionValue(Keltra& k, ValueRecord* out, char* t) {
-    double d = k.EvaluateExpression(t);
+void ExpressionValue(Keltra& k, ValueRecord* out, char* t, ExprMemo* memo) {
+    double d = k.EvaluateExpression(t, memo);
     if (k.error) return;
     out->doubleValue = d;
     if (k.textResult) {
@@ -220,8 +220,8 @@ ValueRecord* Keltra::EvaluateArgument(ValueRecord* out, StatementRecord* rec, in
     switch (rec->argClass[index]) {
     case AC_NUMBER:     NumberLiteral(out, t, expectedType); break;
     case AC_TEXT:       TextLiteral(*this, out, t); break;
-    case AC_NAME:       NamedValue(*this, out, t, expectedType); break;
-    case AC_EXPRESSION: ExpressionValue(*this, out, t); break;
+    case AC_NAME:       NamedValue(*this, out, t, MemoOf(rec, index), expectedType); break;
+    case AC_EXPRESSION: ExpressionValue(*this, out, t, ExprMemoOf(rec, index)); break;
     default:            error = ERR_SYNTAX; break;
     }
     if (!error) error = TypeCheck(out->type, expectedType);

@@ -88,6 +88,9 @@ struct CompiledExpr {
     std::vector<CompiledPatch> patches;
     std::string pool;      // names and texts, each followed by a NUL
     std::string callTexts;
+    // The lookups of the name tokens, by token (a name's text is the same
+    // on every run; the memo checks that the lists are too).
+    mutable std::vector<NameMemo> memos;
     int pins = 0;          // evaluations running it
     bool retired = false;  // dropped from the cache while running: freed when unpinned
     size_t Bytes() const;
@@ -102,7 +105,8 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 // The compiled form of text (n bytes), compiled on first sight; null
 // when the rewriting evaluator is to take it. The caller pins it while it
 // runs (a nested evaluation may drop it from the cache).
-CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n);
+// A memo, when given, is tried first and then set to what was found.
+CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr);
 void UnpinCompiled(CompiledExpr* ce);
 void FreeCompiledCache(EvalState& es);
 // How many forms the cache holds and their approximate size.

@@ -390,7 +390,7 @@ size_t CompiledExpr::Bytes() const {
     return sizeof *this + text.capacity() + pool.capacity() + callTexts.capacity() +
            levels.capacity() * sizeof(CompiledLevel) + tokens.capacity() * sizeof(CompiledToken) +
            calls.capacity() * sizeof(CompiledCall) + argSlots.capacity() +
-           patches.capacity() * sizeof(CompiledPatch);
+           patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo);
 }
 
 void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
@@ -406,5 +406,7 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
         ce.patches.clear();
         ce.pool.clear();
         ce.callTexts.clear();
+        return;
     }
+    ce.memos.assign(ce.tokens.size(), NameMemo{nullptr, nullptr, 0});
 }

@@ -6,17 +6,24 @@
 // them, and starts over when either would be passed. A form that is running
 // when the cache starts over (a nested evaluation may get there) is freed
 // by its last runner instead.
+#include <atomic>
 #include <cstring>
 #include <new>
 #include "eval/compiled.h"
 
 enum { CACHE_MAX_ENTRIES = 2048, CACHE_MAX_BYTES = 2 << 20, CACHE_FIRST_SIZE = 64 };
 
+// Every cache and every emptying of one gets an epoch of its own (unique
+// in the process), so a memo of a form from an earlier epoch, which may
+// be freed, is never taken.
+static std::atomic<uint64_t> lastEpoch{0};
+
 struct CompiledCache {
     CompiledExpr** table = nullptr;    // open addressing, a power of two
     size_t size = 0;
     size_t count = 0;
     size_t bytes = 0;
+    uint64_t epoch = ++lastEpoch;
     ~CompiledCache() { Clear(); delete[] table; }
 
     void Drop(CompiledExpr* ce) {
@@ -30,6 +37,7 @@ struct CompiledCache {
                 table[i] = nullptr;
             }
         count = bytes = 0;
+        epoch = ++lastEpoch;
     }
     CompiledExpr* Find(const char* text, size_t n, uint64_t hash) const {
         if (!size) return nullptr;
@@ -99,11 +107,16 @@ CompiledExpr* Compile(const char* text, size_t n, uint64_t hash) {
 
 }  // namespace
 
-CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n) {
+CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     if (!es.cache) es.cache = new (std::nothrow) CompiledCache;
     if (!es.cache) return nullptr;
     CompiledCache& cache = *es.cache;
+    if (memo && memo->form && memo->epoch == cache.epoch && memo->form->text.size() == n &&
+        memcmp(memo->form->text.data(), text, n) == 0) {
+        memo->form->pins++;
+        return memo->form;
+    }
     uint64_t hash = HashText(text, n);
     CompiledExpr* ce = cache.Find(text, n, hash);
     if (!ce) {
@@ -119,6 +132,10 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n) {
         cache.bytes += bytes;
     }
     if (!ce->usable) return nullptr;
+    if (memo) {
+        memo->form = ce;
+        memo->epoch = cache.epoch;
+    }
     ce->pins++;
     return ce;
 }

@@ -18,6 +18,7 @@ void SetNumber(ExprItem& it, double v) {
     it.number = v;
     it.text = nullptr;
     it.len = 0;
+    it.memo = nullptr;
 }
 
 void SetText(ExprItem& it, unsigned char kind, char* text, size_t len) {
@@ -25,6 +26,7 @@ void SetText(ExprItem& it, unsigned char kind, char* text, size_t len) {
     it.number = 0.0;
     it.text = text;
     it.len = len;
+    it.memo = nullptr;
 }
 
 // A reduced part, as the reader takes its placeholder.
@@ -108,6 +110,7 @@ bool FillItems(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledL
             break;
         case CT_NAME:
             SetText(it, EK_NAME, st.work + t->offset, t->length);
+            it.memo = &ce.memos[(size_t)(t - ce.tokens.data())];
             break;
         case CT_CONSTANT:
             SetNumber(it, (double)(uint32_t)k.constants[t->offset]);

@@ -274,7 +274,7 @@ double FinishExpression(Keltra& k, ExprState& st) {
 }
 
 // An expression longer than 1,023 characters fails with ERR_TOO_LONG.
-double Keltra::EvaluateExpression(const char* text) {
+double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
     textResult = 0;
     if (!text) text = "";
     size_t n = strnlen(text, EXPR_TEXT_MAX + 1);
@@ -288,7 +288,7 @@ double Keltra::EvaluateExpression(const char* text) {
         return 0.0;
     }
     double result;
-    CompiledExpr* ce = Ext<EvalState>(EXT_EVAL).compile ? FindCompiled(*this, text, n) : nullptr;
+    CompiledExpr* ce = Ext<EvalState>(EXT_EVAL).compile ? FindCompiled(*this, text, n, memo) : nullptr;
     if (ce) {
         result = RunCompiled(*this, *lease.st, *ce);
         UnpinCompiled(ce);

@@ -37,6 +37,7 @@ struct ExprItem {
     double number;
     char* text;
     size_t len;
+    NameMemo* memo;            // a compiled name token's lookup memo, or null
     GrowText own;              // a text that had to be copied (results, variables)
 };
 

@@ -180,7 +180,7 @@ bool Climb(Keltra& k, const ExprLevel& lv, int* pos, int minimum, double* v) {
 bool ResolveName(Keltra& k, ExprItem& it) {
     char saved = it.text[it.len];
     it.text[it.len] = 0;
-    Variable* v = k.FindVariable(it.text, nullptr, 1);
+    Variable* v = k.FindVariableMemo(it.text, it.memo, 1);
     it.text[it.len] = saved;
     if (!v) return Fail(k, k.error ? k.error : (unsigned char)ERR_SYNTAX);
     return ReadVariable(k, v, it);

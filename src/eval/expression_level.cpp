@@ -46,6 +46,7 @@ ExprItem* NewItem(Keltra& k, ExprLevel& lv, unsigned char kind) {
     it->number = 0.0;
     it->text = nullptr;
     it->len = 0;
+    it->memo = nullptr;
     return it;
 }
 

@@ -8,6 +8,28 @@ enum ArgClass : int32_t {
 
 enum { MAX_ARGS = 25, ARG_TEXT_SIZE = 256 };
 
+struct Variable;
+// What a lookup of one fixed name text found, and under which list
+// generation (see Keltra::FindVariableMemo).
+struct NameMemo {
+    Variable* hit;
+    Variable* indexHit;        // "name[index]": the variable of the index
+    uint64_t generation;
+};
+
+// The compiled form an expression text was found as, and the generation
+// of the compiled-form cache it was found in (see FindCompiled).
+struct CompiledExpr;
+struct ExprMemo {
+    CompiledExpr* form;
+    uint64_t epoch;
+};
+
+struct ArgMemo {
+    NameMemo name;
+    ExprMemo expr;
+};
+
 struct StatementRecord {
     uint16_t code;
     uint16_t argCount;
@@ -18,4 +40,15 @@ struct StatementRecord {
     int32_t redirect;          // 1 when the print handler writes to a file
     char* block;               // the argument text block
     char* rewrite;             // an implicit call's rewritten text, kept until the next decode
+    // One lookup memo per argument while the record holds a kept line's
+    // texts (they are the same on every run of the line); null otherwise.
+    ArgMemo* memos;
 };
+
+// The lookup memos of argument i, null when the record has none.
+inline NameMemo* MemoOf(StatementRecord* rec, int i) {
+    return rec->memos && i >= 0 && i < rec->argCount ? &rec->memos[i].name : nullptr;
+}
+inline ExprMemo* ExprMemoOf(StatementRecord* rec, int i) {
+    return rec->memos && i >= 0 && i < rec->argCount ? &rec->memos[i].expr : nullptr;
+}

@@ -50,7 +50,7 @@ StatementRecord* Keltra::CmdIf(StatementRecord* rec) {
         char* cut = const_cast<char*>(FindThenToken(cond));
         if (cut) *cut = 0;
     }
-    int truth = ConditionTrue(*this, cond);
+    int truth = ConditionTrue(*this, cond, ExprMemoOf(rec, 0));
     if (truth < 0) return nullptr;
     if (oneLine) return RunInlineStatement(*this, rec, truth != 0);
     if (truth) return rec;

@@ -72,8 +72,8 @@ int64_t TruncToInt64(double v) {
     return (int64_t)v;
 }
 
-int ConditionTrue(Keltra& k, const char* text) {
-    double v = k.EvaluateExpression(text);
+int ConditionTrue(Keltra& k, const char* text, ExprMemo* memo) {
+    double v = k.EvaluateExpression(text, memo);
     if (k.error) return -1;
     return v != 0.0;
 }

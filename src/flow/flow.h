@@ -60,7 +60,7 @@ Variable* ResolveLabel(Keltra& k, StatementRecord* rec);
 
 // Truth of a condition text: EvaluateExpression, true when not 0.0.
 // Returns -1 with the error code set on failure.
-int ConditionTrue(Keltra& k, const char* text);
+int ConditionTrue(Keltra& k, const char* text, ExprMemo* memo = nullptr);
 
 // Parameters of a call: copies of the label's templates appended to the
 // call's list head, and the binding of the arguments. 0 with the error

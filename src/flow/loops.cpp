@@ -8,7 +8,7 @@ StatementRecord* Keltra::CmdWhile(StatementRecord* rec) {
     int64_t end = ScanWhileEnd(*this, currentLine);
     if (end < 0) return Fail(ERR_NO_WEND);
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
-    int truth = ConditionTrue(*this, rec->argText[0]);
+    int truth = ConditionTrue(*this, rec->argText[0], ExprMemoOf(rec, 0));
     if (truth < 0) return nullptr;
     if (!truth) {
         currentLine = (uint32_t)end;
@@ -66,7 +66,7 @@ static bool IsLoopVariable(const Variable* v) {
 
 StatementRecord* Keltra::CmdForStart(StatementRecord* rec) {
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
-    Variable* v = FindVariable(rec->argText[0], nullptr, 1);
+    Variable* v = FindVariableMemo(rec->argText[0], MemoOf(rec, 0), 1);
     if (!v) {
         error = 0;
         v = CreateVariable(rec->argText[0], T_INT, 1, nullptr);
@@ -92,7 +92,7 @@ StatementRecord* Keltra::CmdForStart(StatementRecord* rec) {
 // cell does.
 StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
-    Variable* v = FindVariable(rec->argText[0], nullptr, 1);
+    Variable* v = FindVariableMemo(rec->argText[0], MemoOf(rec, 0), 1);
     if (!v) return nullptr;
     // Only an INT or UINT carries loop state; other types use auxC for
     // their own purposes (packing, block size) and are never stepped.

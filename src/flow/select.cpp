@@ -1,5 +1,6 @@
 // The selection block: select line, case lines, default line, end line.
 #include "flow/flow.h"
+#include "engine/line_cache.h"
 #include <string>
 
 // Evaluates "selector=case text" for one case line. The text is built in a
@@ -9,7 +10,7 @@ static int CaseMatches(Keltra& k, const char* selector, uint32_t caseLine) {
     std::string text(selector);
     text += '=';
     text += k.lines[caseLine] + 3;
-    double v = k.EvaluateExpression(text.c_str());
+    double v = k.EvaluateExpression(text.c_str(), CaseTestMemo(k, caseLine));
     if (k.error) return -1;
     return v != 0.0;
 }
