@@ -5,12 +5,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <dirent.h>
+#include <unistd.h>
 
 // Quiet standard streams: the programs print and read, the fuzzer must not
 // block on input or drown in output.
 inline void FuzzQuietStreams() {
     if (!freopen("/dev/null", "r", stdin)) abort();
     if (!freopen("/dev/null", "w", stdout)) abort();
+}
+
+// Every target that may run statements (a function item of an expression
+// runs its statement too) works in a scratch folder of its own: the
+// fuzzing build lets programs name only plain files in the working
+// directory, and that must never be the folder the fuzzer was started in.
+inline void FuzzEnterScratch() {
+    char dir[] = "/tmp/keltra-fuzz-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0) abort();
+}
+
+// Empties the scratch folder after an input. The fuzzing build allows
+// only plain names, so it holds files and empty directories, nothing deeper.
+inline void FuzzClearScratch() {
+    DIR* d = opendir(".");
+    if (!d) return;
+    while (struct dirent* e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (unlink(e->d_name) != 0) rmdir(e->d_name);
+    }
+    closedir(d);
 }
 
 struct FuzzImage {

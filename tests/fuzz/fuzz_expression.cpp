@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzQuietStreams();
+    FuzzEnterScratch();
     return 0;
 }
 
@@ -19,16 +20,19 @@ static void Declare(Keltra& k, char* name, int type) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
     FuzzImage img(reinterpret_cast<const uint8_t*>(kDeclarations), sizeof kDeclarations - 1);
-    Keltra k;
-    k.image = img.bytes;
-    k.imageSize = sizeof kDeclarations - 1;
-    if (!k.Prepare()) return 0;
-    char names[][16] = {"i", "d", "str", "arr[10]", "m[3,4]", "w", "q"};
-    int types[] = {T_INT, T_DOUBLE, T_STRING, T_INT, T_FLOAT, T_WORD, T_INT64};
-    for (int i = 0; i < 7; i++) Declare(k, names[i], types[i]);
-    k.namedValues.Set("N", 5);
     FuzzImage text(data, size);
-    k.error = 0;
-    k.EvaluateExpression(text.bytes);
+    {
+        Keltra k;
+        k.image = img.bytes;
+        k.imageSize = sizeof kDeclarations - 1;
+        if (!k.Prepare()) return 0;
+        char names[][16] = {"i", "d", "str", "arr[10]", "m[3,4]", "w", "q"};
+        int types[] = {T_INT, T_DOUBLE, T_STRING, T_INT, T_FLOAT, T_WORD, T_INT64};
+        for (int i = 0; i < 7; i++) Declare(k, names[i], types[i]);
+        k.namedValues.Set("N", 5);
+        k.error = 0;
+        k.EvaluateExpression(text.bytes);
+    }   // the interpreter closes its files before the folder is cleared
+    FuzzClearScratch();
     return 0;
 }
