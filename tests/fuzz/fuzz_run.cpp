@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzQuietStreams();
-    // A run writes at most 20000 lines of up to 64 KB each: files are held
+    // A run writes at most 5000 lines of up to 64 KB each: files are held
     // to 64 MB (a longer write fails; SIGXFSZ is ignored at the first input,
     // after libFuzzer has set its own handlers).
     struct rlimit fsize = {64 << 20, 64 << 20};
@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Keltra k;
         k.image = img.bytes;
         k.imageSize = static_cast<uint32_t>(size);
-        k.runLimit = 20000;
+        // Enough lines to fill the control stack (4096 entries) and to nest
+        // calls to the depth limit; few inputs run that long, and a longer
+        // bound mostly repeats loops (20000 lines took half the time of the
+        // grown corpus for the same coverage).
+        k.runLimit = 5000;
         if (k.Prepare()) k.Run();
     }   // the interpreter closes its files before the folder is cleared
     FuzzClearScratch();
