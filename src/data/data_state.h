@@ -104,6 +104,9 @@ struct PinScope {
 void FlushGraveyard(Keltra& k);
 
 // ---- lookups (find.cpp) ------------------------------------------------------
+// Moves r->data to element ix (n indexes given, each within its dimension).
+// False (range error) when the element lies outside r's storage.
+bool PlaceElement(Keltra& k, Variable* r, const int64_t ix[3], int n);
 // A statement record of 25 arguments; null when memory runs out (unlike
 // NewStatementRecord, it leaves the interpreter alone then).
 StatementRecord* NewWorkRecord();

@@ -75,8 +75,6 @@ static bool IndexValue(Keltra& k, const TextPiece& piece, int64_t* v) {
     return true;
 }
 
-static bool PlaceElement(Keltra& k, Variable* r, const int64_t ix[3], int n);
-
 // Moves r->data to the element the bracket part selects.
 static bool SelectElement(Keltra& k, Variable* r, const char* bracket, const char* end) {
     TextPiece piece[3];
@@ -96,8 +94,7 @@ static bool SelectElement(Keltra& k, Variable* r, const char* bracket, const cha
     return PlaceElement(k, r, ix, n);
 }
 
-// Moves r->data to element ix (n indexes given, each within its dimension).
-static bool PlaceElement(Keltra& k, Variable* r, const int64_t ix[3], int n) {
+bool PlaceElement(Keltra& k, Variable* r, const int64_t ix[3], int n) {
     int64_t offset = ix[0] + (ix[2] * r->dims[1] + ix[1]) * (int64_t)r->dims[0];
     bool oneChar = r->type == T_STRING && r->auxB == 1 && n == 1;
     int64_t unit = r->type == T_STRING ? r->auxB : kTypes[r->type].elementSize;
@@ -231,115 +228,6 @@ static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCa
     if (!k.error) k.error = ERR_NOT_FOUND;
     if (allowCall && k.error != ERR_RANGE) return CallFallBack(k, s);
     return nullptr;
-}
-
-// A lookup site text of the shapes that repeat in loops: a plain name
-// ("total") or a plain name with one index that is a plain name or
-// decimal digits ("a[i]", "a[3]"), blanks around the parts. Nothing for
-// Lookup to take apart otherwise: no member, reference, event-window
-// marker, quote, operator or second index.
-struct SiteName {
-    const char* key = nullptr;
-    size_t len = 0;
-    const char* index = nullptr;   // null: no index
-    size_t indexLen = 0;
-    bool digits = false;           // the index is a number
-};
-
-struct SiteChars {
-    bool of[256];
-    SiteChars() : of() {
-        for (int c = '!'; c < 0xFE; c++) of[c] = !strchr(".[]#\",()*+-<>|&=~^/@%;:!'", c);
-    }
-};
-static const SiteChars kSiteChars;
-
-static bool SiteChar(unsigned char c) {
-    return kSiteChars.of[c];
-}
-
-static const char* SitePart(const char* s, const char** start, size_t* len) {
-    s = SkipBlanks(s);
-    *start = s;
-    while (SiteChar((unsigned char)*s)) s++;
-    *len = (size_t)(s - *start);
-    return SkipBlanks(s);
-}
-
-static bool ParseSite(const char* s, SiteName* site) {
-    s = SitePart(s, &site->key, &site->len);
-    site->index = nullptr;
-    if (*s == '[') {
-        s = SitePart(s + 1, &site->index, &site->indexLen);
-        if (*s != ']' || site->indexLen == 0) return false;
-        s = SkipBlanks(s + 1);
-        site->digits = site->index[0] >= '0' && site->index[0] <= '9';
-        for (size_t i = 0; site->digits && i < site->indexLen; i++)
-            if (site->index[i] < '0' || site->index[i] > '9') return false;
-        if (!site->digits && site->indexLen > NAME_MAX_KEPT) return false;
-    }
-    return !*s && site->len > 0 && site->len <= NAME_MAX_KEPT;
-}
-
-// What Resolve does for a plain name.
-static Variable* ResolvePlain(Variable* r) {
-    if (r->type == T_STRING && r->auxB == 1 && r->dims[0] > 0) r->auxA = r->dims[0];
-    if (r->isIndexed) r->data = r->base;
-    return r;
-}
-
-// The element that Resolve and IndexValue select for a one-index site
-// whose index variable (a name index) is iv; null where they would do
-// anything else (an error, a look into the globals), which the caller
-// then leaves to them.
-static Variable* SiteElement(Keltra& k, Variable* r, const SiteName& site, Variable* iv) {
-    if (r->type == T_STRING && r->auxB == 1 && r->dims[0] > 0) r->auxA = r->dims[0];
-    if (!r->isIndexed) return r;
-    int64_t ix[3] = {0, 0, 0};
-    if (site.digits) {
-        char buf[ARG_TEXT_SIZE];
-        if (site.indexLen >= sizeof buf) return nullptr;
-        memcpy(buf, site.index, site.indexLen);
-        buf[site.indexLen] = 0;
-        ix[0] = strtoll(buf, nullptr, 0);
-    } else {
-        if (!iv) return nullptr;
-        ResolvePlain(iv);
-        if (iv->type != T_INT || !iv->data) return nullptr;
-        int32_t n;
-        memcpy(&n, iv->data, sizeof n);
-        ix[0] = n;
-    }
-    if (ix[0] < 0 || ix[0] >= r->dims[0]) return nullptr;
-    unsigned char saved = k.error;
-    if (PlaceElement(k, r, ix, 1)) return r;
-    k.error = saved;
-    return nullptr;
-}
-
-// Only hits in the main list are remembered: they stand while no record
-// enters or leaves a list and the current chain stays (the generation),
-// and are taken only for the names they were found by, so a site whose
-// text changed looks up afresh. A miss, the globals behind a subroutine's
-// chain, an element that is not there and the call fall-back go the whole
-// way each time, through FindVariable (the memo path changes nothing
-// before it gives up).
-Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
-    SiteName site;
-    if (!memo || !name || !ParseSite(name, &site)) return FindVariable(name, nullptr, allowCall);
-    bool fresh = memo->hit && memo->generation == listGeneration && NameEquals(memo->hit->name, site.key, site.len);
-    if (fresh && site.index && !site.digits)
-        fresh = memo->indexHit && NameEquals(memo->indexHit->name, site.index, site.indexLen);
-    if (!fresh) {
-        memo->hit = MatchName(*this, &stdoutVar, site.key, site.len);
-        memo->indexHit = site.index && !site.digits ? MatchName(*this, &stdoutVar, site.index, site.indexLen)
-                                                    : nullptr;
-        memo->generation = listGeneration;
-    }
-    Variable* r = memo->hit;
-    if (r && !site.index) return ResolvePlain(r);
-    if (r && (r = SiteElement(*this, r, site, memo->indexHit))) return r;
-    return FindVariable(name, nullptr, allowCall);
 }
 
 Variable* Keltra::FindVariable(char* name, Variable* list, int allowCall) {

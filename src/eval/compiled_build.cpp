@@ -408,5 +408,5 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
         ce.callTexts.clear();
         return;
     }
-    ce.memos.assign(ce.tokens.size(), NameMemo{nullptr, nullptr, 0});
+    ce.memos.assign(ce.tokens.size(), NameMemo{});
 }

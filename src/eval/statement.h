@@ -9,12 +9,16 @@ enum ArgClass : int32_t {
 enum { MAX_ARGS = 25, ARG_TEXT_SIZE = 256 };
 
 struct Variable;
-// What a lookup of one fixed name text found, and under which list
-// generation (see Keltra::FindVariableMemo).
+// What a lookup of one name text found, and under which list generation
+// (see Keltra::FindVariableMemo and data/find_memo.cpp).
+enum { NAME_MEMO_TEXT = 39 };
 struct NameMemo {
-    Variable* hit;
-    Variable* indexHit;        // "name[index]": the variable of the index
+    Variable* hit;             // null: nothing remembered
+    Variable* indexHit;        // "name[index]": the variable of a name index
     uint64_t generation;
+    int64_t number;            // "name[digits]": the index
+    uint8_t shape;             // how the text was read
+    char text[NAME_MEMO_TEXT + 1];   // the text, byte for byte
 };
 
 // The compiled form an expression text was found as, and the generation

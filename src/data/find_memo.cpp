@@ -1,0 +1,134 @@
+// Lookups that remember what they found. A site that looks the same name
+// text up again and again (an argument of a kept line, a name token of a
+// compiled expression) keeps the record it found, with the generation of
+// the lists at that time and the text byte for byte. While the generation
+// holds and the text is the same, the record is what the walk would find
+// again; only the steps after the match are redone.
+//
+// Only the shapes that repeat in loops are remembered: a plain name
+// ("total") and a name with one index that is a plain name or decimal
+// digits ("a[i]", "a[3]"), blanks around the parts. Nothing else for the
+// lookup to take apart: no member, reference, event-window marker, quote,
+// operator or second index. Only hits in the main list are remembered: a
+// miss, the globals behind a subroutine's chain, an element that is not
+// there and the call fall-back go the whole way through FindVariable each
+// time (the memo path changes nothing before it gives up).
+#include <cstdlib>
+#include <cstring>
+#include "data/data_state.h"
+
+namespace {
+
+enum SiteShape : uint8_t { SITE_NONE, SITE_PLAIN, SITE_NUMBER, SITE_NAME_INDEX };
+
+struct SiteName {
+    const char* key = nullptr;
+    size_t len = 0;
+    const char* index = nullptr;   // null: no index
+    size_t indexLen = 0;
+    SiteShape shape = SITE_NONE;
+};
+
+struct SiteChars {
+    bool of[256];
+    SiteChars() : of() {
+        for (int c = '!'; c < 0xFE; c++) of[c] = !strchr(".[]#\",()*+-<>|&=~^/@%;:!'", c);
+    }
+};
+const SiteChars kSiteChars;
+
+const char* SitePart(const char* s, const char** start, size_t* len) {
+    s = SkipBlanks(s);
+    *start = s;
+    while (kSiteChars.of[(unsigned char)*s]) s++;
+    *len = (size_t)(s - *start);
+    return SkipBlanks(s);
+}
+
+bool ParseSite(const char* s, SiteName* site) {
+    s = SitePart(s, &site->key, &site->len);
+    site->shape = SITE_PLAIN;
+    if (*s == '[') {
+        s = SitePart(s + 1, &site->index, &site->indexLen);
+        if (*s != ']' || site->indexLen == 0) return false;
+        s = SkipBlanks(s + 1);
+        bool digits = site->index[0] >= '0' && site->index[0] <= '9';
+        for (size_t i = 0; digits && i < site->indexLen; i++)
+            if (site->index[i] < '0' || site->index[i] > '9') return false;
+        if (!digits && site->indexLen > NAME_MAX_KEPT) return false;
+        site->shape = digits ? SITE_NUMBER : SITE_NAME_INDEX;
+    }
+    return !*s && site->len > 0 && site->len <= NAME_MAX_KEPT;
+}
+
+// The text is the one the memo was made for (it ends where that one ended).
+bool SameText(const char* s, const NameMemo& m) {
+    const char* t = m.text;
+    while (*t && *s == *t) s++, t++;
+    return !*t && !*s;
+}
+
+// What Resolve does for a plain name.
+Variable* ResolvePlain(Variable* r) {
+    if (r->type == T_STRING && r->auxB == 1 && r->dims[0] > 0) r->auxA = r->dims[0];
+    if (r->isIndexed) r->data = r->base;
+    return r;
+}
+
+// The element that the lookup selects for a one-index site; null where it
+// would do anything else (an error, a look into the globals).
+Variable* SiteElement(Keltra& k, Variable* r, const NameMemo& m) {
+    if (r->type == T_STRING && r->auxB == 1 && r->dims[0] > 0) r->auxA = r->dims[0];
+    if (!r->isIndexed) return r;          // an index on a scalar is not read
+    int64_t ix[3] = {m.number, 0, 0};
+    if (m.shape == SITE_NAME_INDEX) {
+        Variable* iv = m.indexHit;
+        if (!iv) return nullptr;
+        ResolvePlain(iv);
+        if (iv->type != T_INT || !iv->data) return nullptr;
+        int32_t n;
+        memcpy(&n, iv->data, sizeof n);
+        ix[0] = n;
+    }
+    if (ix[0] < 0 || ix[0] >= r->dims[0]) return nullptr;
+    unsigned char saved = k.error;
+    if (PlaceElement(k, r, ix, 1)) return r;
+    k.error = saved;
+    return nullptr;
+}
+
+// Looks the site up afresh into the memo; false when it is not one to
+// remember.
+bool Remember(Keltra& k, const char* text, NameMemo& m) {
+    m.shape = SITE_NONE;
+    SiteName site;
+    size_t n = strnlen(text, NAME_MEMO_TEXT + 1);
+    if (n > NAME_MEMO_TEXT || !ParseSite(text, &site)) return false;
+    m.hit = MatchName(k, &k.stdoutVar, site.key, site.len);
+    if (!m.hit) return false;
+    m.indexHit = site.shape == SITE_NAME_INDEX ? MatchName(k, &k.stdoutVar, site.index, site.indexLen) : nullptr;
+    m.number = 0;
+    if (site.shape == SITE_NUMBER) {
+        char buf[NAME_MEMO_TEXT + 1];
+        memcpy(buf, site.index, site.indexLen);
+        buf[site.indexLen] = 0;
+        m.number = strtoll(buf, nullptr, 0);    // as an index literal is read
+    }
+    m.generation = k.listGeneration;
+    memcpy(m.text, text, n + 1);
+    m.shape = site.shape;
+    return true;
+}
+
+}  // namespace
+
+Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
+    if (!memo || !name) return FindVariable(name, nullptr, allowCall);
+    NameMemo& m = *memo;
+    bool fresh = m.shape != SITE_NONE && m.generation == listGeneration && SameText(name, m);
+    if (fresh || Remember(*this, name, m)) {
+        if (m.shape == SITE_PLAIN) return ResolvePlain(m.hit);
+        if (Variable* r = SiteElement(*this, m.hit, m)) return r;
+    }
+    return FindVariable(name, nullptr, allowCall);
+}
