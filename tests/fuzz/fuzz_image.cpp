@@ -1,30 +1,43 @@
 // Image to line table to label pre-pass to the decoding of every line.
+// Decoding a call by name looks the name up, and an index in it may call a
+// subroutine of the program: the lines that runs are bounded as in whole
+// runs, and it works in a scratch folder.
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzQuietStreams();
+    FuzzEnterScratch();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzImage img(data, size);
-    Keltra k;
-    k.image = img.bytes;
-    k.imageSize = static_cast<uint32_t>(size);
-    if (!k.Prepare()) return 0;
+static void DecodeAll(Keltra& k) {
+
+    if (!k.Prepare()) return;
     k.error = 0;
-    if (!k.BuildLineTable()) return 0;
+    k.runLimit = 5000;
+    if (!k.BuildLineTable()) return;
     k.prepared = 0;
     bool labelled = k.LabelPrePass();
     k.prepared = 1;
-    if (!labelled) return 0;
+    if (!labelled) return;
     StatementRecord* rec = k.NewStatementRecord(MAX_ARGS);
-    if (!rec) return 0;
+    if (!rec) return;
     for (uint32_t i = 0; i < k.lineCount; i++) {
         k.currentLine = i;
         k.error = 0;
         if (*k.lines[i]) k.DecodeLine(rec, k.lines[i]);
     }
     Keltra::FreeStatementRecord(rec);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzImage img(data, size);
+    {
+        Keltra k;
+        k.image = img.bytes;
+        k.imageSize = static_cast<uint32_t>(size);
+        DecodeAll(k);
+    }   // the interpreter closes its files before the folder is cleared
+    FuzzClearScratch();
     return 0;
 }
