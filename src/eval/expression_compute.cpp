@@ -19,11 +19,16 @@ bool Fail(Keltra& k, unsigned char code) {
 struct Precedence {
     unsigned char of[256] = {};
     constexpr Precedence() {
-        of['&'] = of['|'] = 1;
-        of['<'] = of['>'] = of['='] = of[OP_LE] = of[OP_GE] = of[OP_NE] = of['~'] = 2;
-        of['+'] = of['-'] = 3;
-        of['*'] = of['/'] = of['%'] = of[OP_XOR] = 4;
-        of['^'] = 5;
+        Set("&|", 1);
+        Set("<>=~", 2);
+        of[OP_LE] = of[OP_GE] = of[OP_NE] = 2;
+        Set("+-", 3);
+        Set("*/%", 4);
+        of[OP_XOR] = 4;
+        Set("^", 5);
+    }
+    constexpr void Set(const char* ops, unsigned char strength) {
+        for (; *ops; ops++) of[(unsigned char)*ops] = strength;
     }
 };
 constexpr Precedence kPrecedence;
