@@ -19,6 +19,7 @@ void Wr32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 void Wr16(std::vector<uint8_t>& b, size_t at, uint16_t v) { b[at] = (uint8_t)v; b[at + 1] = (uint8_t)(v >> 8); }
 uint32_t AlignUp(uint32_t v, uint32_t a) { return (v + a - 1) / a * a; }
+uint64_t AlignUp64(uint64_t v, uint64_t a) { return (v + a - 1) / a * a; }
 
 // Names are stored in upper case; the system upper-cases the name it is
 // asked for and compares code unit by code unit.
@@ -166,37 +167,54 @@ bool PeWriteWithResources(const std::string& engineExe, const std::string& outPa
     if (Rd16(pe, opt) != 0x20B || optSize < 240) return Bad(err, engineExe + ": not a 64-bit executable");
     uint32_t sectionAlign = Rd32(pe, opt + 32), fileAlign = Rd32(pe, opt + 36);
     uint32_t headersSize = Rd32(pe, opt + 60);
-    if (Rd32(pe, opt + 108) < 3 || !sectionAlign || !fileAlign) return Bad(err, engineExe + ": bad optional header");
+    // The file alignment is a power of two from 512 to 64 KB and the section
+    // alignment no smaller; anything else would make the sums below wrap.
+    auto powerOfTwo = [](uint32_t v) { return v && !(v & (v - 1)); };
+    if (Rd32(pe, opt + 108) < 3 || !powerOfTwo(sectionAlign) || !powerOfTwo(fileAlign) ||
+        fileAlign < 512 || fileAlign > 0x10000 || sectionAlign < fileAlign)
+        return Bad(err, engineExe + ": bad optional header");
     size_t table = opt + optSize, newHeader = table + 40 * (size_t)sections;
     if (newHeader + 40 > headersSize || headersSize > pe.size())
         return Bad(err, engineExe + ": no room for another section header");
 
     // The new section goes after every existing one, in memory and in the file.
-    uint32_t imageEnd = 0, fileEnd = (uint32_t)pe.size();
+    uint64_t imageEnd = 0;
     for (size_t i = 0; i < sections; i++) {
         size_t s = table + 40 * i;
-        uint32_t vsize = std::max(Rd32(pe, s + 8), Rd32(pe, s + 16));
+        uint64_t vsize = std::max(Rd32(pe, s + 8), Rd32(pe, s + 16));
         imageEnd = std::max(imageEnd, Rd32(pe, s + 12) + vsize);
     }
-    uint32_t rva = AlignUp(imageEnd, sectionAlign), raw = AlignUp(fileEnd, fileAlign);
+    // Offsets and sizes in the section are 32 bits, and the system maps no
+    // image of 2 GB or more: the resources and the image must stay below.
+    // (An upper bound of the section: each resource takes at most three
+    // directory entries and headers, a data entry, alignment and its names.)
+    uint64_t resourceBytes = 16;
+    for (const PeResource& r : resources)
+        resourceBytes += r.data.size() + 128 + 2 * (r.name.text.size() + r.type.text.size());
+    const uint64_t kImageLimit = 0x7FFF0000;
+    if (resourceBytes > kImageLimit || pe.size() > kImageLimit)
+        return Bad(err, "the resources do not fit in a Windows executable");
+    uint64_t rva = AlignUp64(imageEnd, sectionAlign), raw = AlignUp64(pe.size(), fileAlign);
+    if (rva + resourceBytes + sectionAlign > kImageLimit || raw + resourceBytes + fileAlign > kImageLimit)
+        return Bad(err, engineExe + ": no room for the resources in its address space");
 
     TypeMap tree;
     for (const PeResource& r : resources) tree[KeyOf(r.type)][KeyOf(r.name)] = &r;
-    std::vector<uint8_t> body = SectionBuilder(tree, rva).Build();
+    std::vector<uint8_t> body = SectionBuilder(tree, (uint32_t)rva).Build();
     uint32_t rawSize = AlignUp((uint32_t)body.size(), fileAlign);
 
     for (size_t i = 0; i < 40; i++)
         if (pe[newHeader + i]) return Bad(err, engineExe + ": section header slot in use");
     memcpy(&pe[newHeader], ".rsrc\0\0\0", 8);
     Wr32(pe, newHeader + 8, (uint32_t)body.size());
-    Wr32(pe, newHeader + 12, rva);
+    Wr32(pe, newHeader + 12, (uint32_t)rva);
     Wr32(pe, newHeader + 16, rawSize);
-    Wr32(pe, newHeader + 20, raw);
+    Wr32(pe, newHeader + 20, (uint32_t)raw);
     Wr32(pe, newHeader + 36, 0x40000040u);     // initialised data, readable
     Wr16(pe, coff + 2, (uint16_t)(sections + 1));
-    Wr32(pe, opt + 56, AlignUp(rva + (uint32_t)body.size(), sectionAlign));   // SizeOfImage
+    Wr32(pe, opt + 56, AlignUp((uint32_t)rva + (uint32_t)body.size(), sectionAlign));   // SizeOfImage
     Wr32(pe, opt + 64, 0);                                                    // CheckSum
-    Wr32(pe, opt + 112 + 8 * 2, rva);                                         // resource directory
+    Wr32(pe, opt + 112 + 8 * 2, (uint32_t)rva);                               // resource directory
     Wr32(pe, opt + 112 + 8 * 2 + 4, (uint32_t)body.size());
 
     pe.resize(raw, 0);
