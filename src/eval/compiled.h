@@ -57,6 +57,7 @@ struct CompiledCall {
     uint16_t firstArg, argCount;        // slots of its arguments (argSlots)
     uint32_t textOffset, textLength;    // its statement text (callTexts)
     uint16_t firstPatch, patchCount;    // patches
+    uint32_t firstMemo;                 // callMemos: one for the name and each argument
 };
 
 // A postfix entry: an item index, or POSTFIX_OP + the operator's index.
@@ -91,6 +92,10 @@ struct CompiledExpr {
     // The lookups of the name tokens, by token (a name's text is the same
     // on every run; the memo checks that the lists are too).
     mutable std::vector<NameMemo> memos;
+    // The lookups of each call's arguments, as a kept line keeps those of
+    // its arguments: an argument's text may differ between runs (a reduced
+    // part's value), which each memo checks.
+    mutable std::vector<ArgMemo> callMemos;
     int pins = 0;          // evaluations running it
     bool retired = false;  // dropped from the cache while running: freed when unpinned
     size_t Bytes() const;

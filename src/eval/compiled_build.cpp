@@ -390,7 +390,8 @@ size_t CompiledExpr::Bytes() const {
     return sizeof *this + text.capacity() + pool.capacity() + callTexts.capacity() +
            levels.capacity() * sizeof(CompiledLevel) + tokens.capacity() * sizeof(CompiledToken) +
            calls.capacity() * sizeof(CompiledCall) + argSlots.capacity() +
-           patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo);
+           patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo) +
+           callMemos.capacity() * sizeof(ArgMemo);
 }
 
 void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
@@ -409,4 +410,10 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
         return;
     }
     ce.memos.assign(ce.tokens.size(), NameMemo{});
+    size_t memos = 0;
+    for (CompiledCall& c : ce.calls) {
+        c.firstMemo = (uint32_t)memos;
+        memos += c.argCount + 1u;
+    }
+    ce.callMemos.assign(memos, ArgMemo{});
 }

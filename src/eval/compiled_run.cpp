@@ -89,7 +89,9 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
     }
     if (ok) {
         rec->argCount = (uint16_t)arg;
+        if (arg <= c.argCount + 1) rec->memos = &ce.callMemos[c.firstMemo];
         ok = RunCallRecord(k, rec, item);
+        rec->memos = nullptr;          // the record goes back to the pool
     }
     ReleaseCallRecord(k, rec);
     return ok;
