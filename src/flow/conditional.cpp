@@ -17,6 +17,7 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
     }
     const char* line = rec->statementText;
     const char* then = FindThenToken(line);
+    if (!then) return rec;         // the caller saw it; the line has changed since
     const char* otherwise = FindElseToken(then + 3);
     const char* start;
     if (truth) start = then + 3;
