@@ -36,6 +36,19 @@ inline void FuzzClearScratch() {
     closedir(d);
 }
 
+// Bounds for an interpreter of a fuzz target. A run executes at most 5000
+// lines: enough to fill the control stack (4096 entries) and to nest calls
+// to the depth limit; few inputs run that long, and a longer bound mostly
+// repeats loops (20000 lines took half the time of the grown corpus for the
+// same coverage). The targets run on the main thread (8 MB of stack, and
+// the sanitizers' frames are large): nested calls stop with the stack-full
+// code after 2 MB of it, as the engine does after 4 MB when it has to run
+// on a main thread itself.
+inline void FuzzBounds(Keltra& k) {
+    k.runLimit = 5000;
+    k.callStackBudget = (size_t)2 << 20;
+}
+
 struct FuzzImage {
     char* bytes;
     explicit FuzzImage(const uint8_t* data, size_t size) {

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzImage text(data, size);
     {
         Keltra k;
+        FuzzBounds(k);
         k.image = img.bytes;
         k.imageSize = sizeof kDeclarations - 1;
         if (!k.Prepare()) return 0;

@@ -14,7 +14,7 @@ static void DecodeAll(Keltra& k) {
 
     if (!k.Prepare()) return;
     k.error = 0;
-    k.runLimit = 5000;
+    FuzzBounds(k);
     if (!k.BuildLineTable()) return;
     k.prepared = 0;
     bool labelled = k.LabelPrePass();

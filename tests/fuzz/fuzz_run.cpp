@@ -25,11 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Keltra k;
         k.image = img.bytes;
         k.imageSize = static_cast<uint32_t>(size);
-        // Enough lines to fill the control stack (4096 entries) and to nest
-        // calls to the depth limit; few inputs run that long, and a longer
-        // bound mostly repeats loops (20000 lines took half the time of the
-        // grown corpus for the same coverage).
-        k.runLimit = 5000;
+        FuzzBounds(k);
         if (k.Prepare()) k.Run();
     }   // the interpreter closes its files before the folder is cleared
     FuzzClearScratch();
