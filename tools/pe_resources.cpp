@@ -18,8 +18,7 @@ void Wr32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)(v >> (8 * i));
 }
 void Wr16(std::vector<uint8_t>& b, size_t at, uint16_t v) { b[at] = (uint8_t)v; b[at + 1] = (uint8_t)(v >> 8); }
-uint32_t AlignUp(uint32_t v, uint32_t a) { return (v + a - 1) / a * a; }
-uint64_t AlignUp64(uint64_t v, uint64_t a) { return (v + a - 1) / a * a; }
+uint64_t AlignUp(uint64_t v, uint64_t a) { return (v + a - 1) / a * a; }
 
 // Names are stored in upper case; the system upper-cases the name it is
 // asked for and compares code unit by code unit.
@@ -96,12 +95,12 @@ std::vector<uint8_t> SectionBuilder::Build() {
         dirBytes += DirSize(t.second.size());
         for (auto& n : t.second) { countString(n.first); dirBytes += DirSize(1); leaves++; }
     }
-    size_t entriesAt = AlignUp((uint32_t)(dirBytes + strBytes), 8);
+    size_t entriesAt = AlignUp(dirBytes + strBytes, 8);
     size_t dataAt = entriesAt + 16 * leaves;
     size_t total = dataAt;
     for (auto& t : tree_)
-        for (auto& n : t.second) total = AlignUp((uint32_t)total, 8) + n.second->data.size();
-    out_.assign(AlignUp((uint32_t)total, 8), 0);
+        for (auto& n : t.second) total = AlignUp(total, 8) + n.second->data.size();
+    out_.assign(AlignUp(total, 8), 0);
     stringCursor_ = dirBytes;
 
     size_t named, dirCursor = DirSize(tree_.size()), entryCursor = entriesAt, dataCursor = dataAt;
@@ -124,7 +123,7 @@ std::vector<uint8_t> SectionBuilder::Build() {
             Wr16(out_, langDir + 14, 1);            // one numbered entry: language neutral
             Wr32(out_, langDir + 16, 0);
             Wr32(out_, langDir + 20, (uint32_t)entryCursor);
-            dataCursor = AlignUp((uint32_t)dataCursor, 8);
+            dataCursor = AlignUp(dataCursor, 8);
             const std::vector<uint8_t>& d = n.second->data;
             Wr32(out_, entryCursor, rva_ + (uint32_t)dataCursor);
             Wr32(out_, entryCursor + 4, (uint32_t)d.size());
@@ -194,14 +193,14 @@ bool PeWriteWithResources(const std::string& engineExe, const std::string& outPa
     const uint64_t kImageLimit = 0x7FFF0000;
     if (resourceBytes > kImageLimit || pe.size() > kImageLimit)
         return Bad(err, "the resources do not fit in a Windows executable");
-    uint64_t rva = AlignUp64(imageEnd, sectionAlign), raw = AlignUp64(pe.size(), fileAlign);
+    uint64_t rva = AlignUp(imageEnd, sectionAlign), raw = AlignUp(pe.size(), fileAlign);
     if (rva + resourceBytes + sectionAlign > kImageLimit || raw + resourceBytes + fileAlign > kImageLimit)
         return Bad(err, engineExe + ": no room for the resources in its address space");
 
     TypeMap tree;
     for (const PeResource& r : resources) tree[KeyOf(r.type)][KeyOf(r.name)] = &r;
     std::vector<uint8_t> body = SectionBuilder(tree, (uint32_t)rva).Build();
-    uint32_t rawSize = AlignUp((uint32_t)body.size(), fileAlign);
+    uint32_t rawSize = (uint32_t)AlignUp(body.size(), fileAlign);
 
     for (size_t i = 0; i < 40; i++)
         if (pe[newHeader + i]) return Bad(err, engineExe + ": section header slot in use");
@@ -212,7 +211,7 @@ bool PeWriteWithResources(const std::string& engineExe, const std::string& outPa
     Wr32(pe, newHeader + 20, (uint32_t)raw);
     Wr32(pe, newHeader + 36, 0x40000040u);     // initialised data, readable
     Wr16(pe, coff + 2, (uint16_t)(sections + 1));
-    Wr32(pe, opt + 56, AlignUp((uint32_t)rva + (uint32_t)body.size(), sectionAlign));   // SizeOfImage
+    Wr32(pe, opt + 56, (uint32_t)AlignUp(rva + body.size(), sectionAlign));          // SizeOfImage
     Wr32(pe, opt + 64, 0);                                                    // CheckSum
     Wr32(pe, opt + 112 + 8 * 2, (uint32_t)rva);                               // resource directory
     Wr32(pe, opt + 112 + 8 * 2 + 4, (uint32_t)body.size());
