@@ -81,36 +81,55 @@ static int64_t DimensionValue(Keltra& k, const TextPiece& piece) {
     return v;
 }
 
-// Reads the dimensions after the '[' and allocates the storage of an
-// indexed variable. 0 with the error code set on failure.
-static int ShapeIndexed(Keltra& k, Variable* r, const char* open, int type, uint64_t count) {
+// The dimensions of an indexed variable and its element count.
+struct Shape {
+    int32_t dims[3];
+    int n;
+    uint64_t count;
+};
+
+// Reads the dimensions after the '['. 0 with the error code set on failure.
+// A dimension may be an expression, and an expression may run a statement
+// (a name that is no variable falls back to one) that declares or deletes
+// variables: this runs before the record is made and linked, so there is
+// no half-made record for that statement to find or free.
+static int ReadShape(Keltra& k, const char* open, int type, uint64_t count, Shape* sh) {
     TextPiece piece[3];
     int n = 0;
     if (!SplitBracket(open, open + strlen(open), piece, &n)) { k.error = ERR_SYNTAX; return 0; }
     // A sized string has one dimension: its length. Further ones are
     // ignored, so no index can reach past its storage.
     if (type == T_ISTRING && n > 1) n = 1;
+    sh->n = n;
     for (int i = 0; i < n; i++) {
         int64_t v = DimensionValue(k, piece[i]);
         if (!v) return 0;
         if ((uint64_t)v > STORAGE_LIMIT) { k.error = ERR_NO_MEMORY; return 0; }
-        r->dims[i] = (int32_t)v;
+        sh->dims[i] = (int32_t)v;
         count *= (uint64_t)v;
         if (count > STORAGE_LIMIT) { k.error = ERR_NO_MEMORY; return 0; }
     }
+    if (type == T_ISTRING) count += 1;
+    if (count == 0 || count * kTypes[type].elementSize > STORAGE_LIMIT) { k.error = ERR_NO_MEMORY; return 0; }
+    sh->count = count;
+    return 1;
+}
+
+// Allocates the storage of an indexed variable of the given shape.
+// 0 with the error code set on failure.
+static int ShapeIndexed(Keltra& k, Variable* r, const Shape& sh, int type) {
+    for (int i = 0; i < sh.n; i++) r->dims[i] = sh.dims[i];
     if (type == T_ISTRING) {
         r->dims[0] += 1;
-        count += 1;
         r->auxB = 1;
         r->auxA = r->dims[0];
     }
-    uint64_t bytes = count * kTypes[type].elementSize;
-    if (count == 0 || bytes > STORAGE_LIMIT) { k.error = ERR_NO_MEMORY; return 0; }
+    uint64_t bytes = sh.count * kTypes[type].elementSize;
     unsigned char* p = static_cast<unsigned char*>(calloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes, 1));
     if (!p) { k.error = ERR_NO_MEMORY; return 0; }
     r->base = r->data = p;
     r->isIndexed = 1;
-    r->count = (uint32_t)count;
+    r->count = (uint32_t)sh.count;
     return 1;
 }
 
@@ -165,6 +184,13 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
     if (type == T_ISTRING && !bracket) return Refuse(*this, ERR_STRING_NO_SIZE);
     Variable* last = nullptr;
     if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
+    Shape shape{};
+    if (count && bracket) {
+        if (type == T_STRING) count = 255;   // as below: a text's element count
+        if (!ReadShape(*this, bracket + 1, type, count, &shape)) return nullptr;
+        // The dimensions' statements may have changed the list: look again.
+        if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
+    }
 
     Variable* r = static_cast<Variable*>(calloc(1, sizeof(Variable)));
     if (!r) return Refuse(*this, ERR_NO_MEMORY);
@@ -182,8 +208,7 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
         if (bracket || type == T_STRING) r->isIndexed = 1;
         return r;
     }
-    int ok = bracket ? ShapeIndexed(*this, r, bracket + 1, type, count)
-                     : ShapeScalar(*this, r, type, count);
+    int ok = bracket ? ShapeIndexed(*this, r, shape, type) : ShapeScalar(*this, r, type, count);
     if (!ok) return Undo(*this, r);
     if (type == T_ISTRING) r->type = T_STRING;
     return r;
