@@ -59,6 +59,10 @@ struct Keltra {
     int32_t consoleOpen = 0;
     int32_t autoDeclare = 1;
     int32_t decimalPrec = 2;
+    // The precision numbers are formatted with. A larger one shows the same
+    // characters in the longest text there is (a double's exact decimals
+    // end long before), and the C library would build the whole text first.
+    int FormatPrecision() const { return decimalPrec > OUTPUT_BUFFER_SIZE ? OUTPUT_BUFFER_SIZE : decimalPrec; }
 
     Variable* sysString = nullptr;   // SYSTEM_STRING0
     Variable* sysInt = nullptr;      // SYSTEM_INT0

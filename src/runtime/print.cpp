@@ -29,7 +29,7 @@ static size_t FormatReal(Keltra& k, double d, char* out, size_t room) {
             return Clamp(snprintf(out, room, "%" PRId64 " ", (int64_t)d), room);
         return Clamp(snprintf(out, room, "%.0f ", d), room);
     }
-    return Clamp(snprintf(out, room, " %.*f", k.decimalPrec, d), room);
+    return Clamp(snprintf(out, room, " %.*f", k.FormatPrecision(), d), room);
 }
 
 // Engine objects print as their pointer-sized handle: sixteen upper-case

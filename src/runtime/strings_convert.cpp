@@ -66,10 +66,10 @@ StatementRecord* Keltra::CmdNumberToText(StatementRecord* rec) {
             snprintf(small, sizeof small, " %.0f", v.doubleValue);
         return StoreFormatted(*this, rec, small);
     }
-    int n = snprintf(nullptr, 0, " %.*f", decimalPrec, (double)f);
+    int n = snprintf(nullptr, 0, " %.*f", FormatPrecision(), (double)f);
     std::string text;
     text.resize(n > 0 ? (size_t)n + 1 : 1);
-    snprintf(&text[0], text.size(), " %.*f", decimalPrec, (double)f);
+    snprintf(&text[0], text.size(), " %.*f", FormatPrecision(), (double)f);
     return StoreTextResult(*this, rec, text.data(), n > 0 ? (size_t)n : 0);
 }
 
