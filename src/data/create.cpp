@@ -184,9 +184,9 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
     if (type == T_ISTRING && !bracket) return Refuse(*this, ERR_STRING_NO_SIZE);
     Variable* last = nullptr;
     if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
+    if (type == T_STRING && count) count = 255;   // a text holds 255 characters
     Shape shape{};
     if (count && bracket) {
-        if (type == T_STRING) count = 255;   // as below: a text's element count
         if (!ReadShape(*this, bracket + 1, type, count, &shape)) return nullptr;
         // The dimensions' statements may have changed the list: look again.
         if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
@@ -200,10 +200,7 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
     IndexNewRecord(*this, start, r);
     if (type == T_POINTER) Data(*this).pointers.insert(r);
 
-    if (type == T_STRING) {
-        r->auxA = r->auxB = 255;
-        if (count) count = 255;
-    }
+    if (type == T_STRING) r->auxA = r->auxB = 255;
     if (count == 0) {
         if (bracket || type == T_STRING) r->isIndexed = 1;
         return r;
