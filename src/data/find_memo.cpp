@@ -122,11 +122,19 @@ bool Remember(Keltra& k, const char* text, NameMemo& m) {
 
 }  // namespace
 
+static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
+    return m.shape != SITE_NONE && m.generation == k.listGeneration && SameText(name, m);
+}
+
+Variable* Keltra::FreshVariable(const char* name, NameMemo* memo) {
+    if (!Fresh(*this, name, *memo)) return nullptr;
+    return memo->shape == SITE_PLAIN ? ResolvePlain(memo->hit) : SiteElement(*this, memo->hit, *memo);
+}
+
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
     if (!memo || !name) return FindVariable(name, nullptr, allowCall);
     NameMemo& m = *memo;
-    bool fresh = m.shape != SITE_NONE && m.generation == listGeneration && SameText(name, m);
-    if (fresh || Remember(*this, name, m)) {
+    if (Fresh(*this, name, m) || Remember(*this, name, m)) {
         if (m.shape == SITE_PLAIN) return ResolvePlain(m.hit);
         if (Variable* r = SiteElement(*this, m.hit, m)) return r;
     }

@@ -148,6 +148,9 @@ struct Keltra {
     // text never changes: a plain name keeps the record it found in *memo
     // while the lists stand as they were (memo may be null).
     Variable* FindVariableMemo(char* name, NameMemo* memo, int allowCall);
+    // The record a fresh memo answers for name, resolved as the lookup
+    // would; null (nothing done) when only a whole lookup can tell.
+    Variable* FreshVariable(const char* name, NameMemo* memo);
     // Bumped whenever a record enters or leaves a list or the current
     // chain is swapped: a lookup remembered under an older value is void.
     uint64_t listGeneration = 1;

@@ -82,6 +82,9 @@ struct CompiledExpr {
     std::string text;      // the key: the exact bytes
     uint64_t hash = 0;
     bool usable = false;   // false: the rewriting evaluator takes it
+    // Numbers, constants and names under numeric operators only, at every
+    // level: RunNumeric may compute it without the working state.
+    bool numeric = false;
     std::vector<CompiledLevel> levels;
     std::vector<CompiledToken> tokens;
     std::vector<CompiledCall> calls;
@@ -106,6 +109,12 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n);
 
 // Evaluates a usable compiled expression with the working state st.
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
+
+// Computes a numeric form straight from the values of its names, when
+// every name's memo still answers for it and names a number; the error
+// code is set as RunCompiled sets it. False, with nothing done, when
+// RunCompiled has to take it.
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result);
 
 // The compiled form of text (n bytes), compiled on first sight; null
 // when the rewriting evaluator is to take it. The caller pins it while it

@@ -394,6 +394,24 @@ size_t CompiledExpr::Bytes() const {
            callMemos.capacity() * sizeof(ArgMemo);
 }
 
+// Every level reduces by the postfix order to one number, and every token
+// is a number, a constant, a name or the number of an inner level.
+static bool IsNumeric(const CompiledExpr& ce) {
+    if (ce.levels.empty() || ce.levels.size() > EXPR_MAX_NUMBERS) return false;
+    for (const CompiledLevel& cl : ce.levels) {
+        if (!cl.postfixLength || cl.writeFail || cl.partCount != 1) return false;
+        if (cl.inParens && cl.firstSlot >= EXPR_MAX_SLOTS) return false;
+        for (int i = 0; i < cl.tokenCount; i++) {
+            const CompiledToken& t = ce.tokens[cl.firstToken + i];
+            if (t.item >= EXPR_MAX_ITEMS) return false;
+            if (t.kind == CT_SLOT && t.code >= EXPR_MAX_SLOTS) return false;
+            if (t.kind != CT_NUMBER && t.kind != CT_CONSTANT && t.kind != CT_NAME && t.kind != CT_SLOT)
+                return false;
+        }
+    }
+    return true;
+}
+
 void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
     ce.usable = false;
     if (n > EXPR_TEXT_MAX) return;
@@ -416,4 +434,5 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
         memos += c.argCount + 1u;
     }
     ce.callMemos.assign(memos, ArgMemo{});
+    ce.numeric = IsNumeric(ce);
 }

@@ -196,6 +196,46 @@ bool AppendParts(Keltra& k, ExprState& st, const CompiledLevel& cl) {
 
 }  // namespace
 
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
+    double slots[EXPR_MAX_SLOTS];
+    double items[EXPR_MAX_ITEMS];
+    double stack[EXPR_MAX_ITEMS];
+    const CompiledToken* tokens = ce.tokens.data();
+    // Reading a fresh memo's record changes nothing that the whole run would
+    // not set the same way, so giving up half-way is safe.
+    for (const CompiledLevel& cl : ce.levels) {
+        const CompiledToken* t = tokens + cl.firstToken;
+        for (int n = cl.tokenCount; n > 0; n--, t++) {
+            double& v = items[t->item];
+            if (t->kind == CT_NUMBER) {
+                v = t->number;
+            } else if (t->kind == CT_CONSTANT) {
+                v = (double)(uint32_t)k.constants[t->offset];
+            } else if (t->kind == CT_SLOT) {
+                v = slots[t->code];
+            } else {
+                Variable* var = k.FreshVariable(ce.pool.data() + t->offset, &ce.memos[(size_t)(t - tokens)]);
+                if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
+                v = NumberOf(var);
+            }
+        }
+        int depth = 0;
+        for (int n = 0; n < cl.postfixLength; n++) {
+            int e = cl.postfix[n];
+            if (e & POSTFIX_OP) {
+                depth--;
+                if (!Apply(k, cl.ops[e & ~POSTFIX_OP], &stack[depth - 1], stack[depth])) return true;
+                continue;
+            }
+            stack[depth++] = (cl.negated >> (e + 1) & 1) ? -items[e] : items[e];
+        }
+        if (cl.inParens) slots[cl.firstSlot] = stack[0];
+        *result = stack[0];
+    }
+    k.textResult = 0;
+    return true;
+}
+
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce) {
     memcpy(st.work, ce.pool.data(), ce.pool.size());
     st.numberCount = st.textCount = 0;

@@ -282,13 +282,18 @@ double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
         Fail(ERR_TOO_LONG);
         return 0.0;
     }
+    double result;
+    CompiledExpr* ce = Ext<EvalState>(EXT_EVAL).compile ? FindCompiled(*this, text, n, memo) : nullptr;
+    if (ce && ce->numeric && RunNumeric(*this, *ce, &result)) {
+        UnpinCompiled(ce);
+        return error ? 0.0 : result;
+    }
     StateLease lease(*this);
     if (!lease.st) {
+        if (ce) UnpinCompiled(ce);
         Fail(ERR_NO_MEMORY);
         return 0.0;
     }
-    double result;
-    CompiledExpr* ce = Ext<EvalState>(EXT_EVAL).compile ? FindCompiled(*this, text, n, memo) : nullptr;
     if (ce) {
         result = RunCompiled(*this, *lease.st, *ce);
         UnpinCompiled(ce);

@@ -132,6 +132,8 @@ bool ParseNumbers(Keltra& k, const ExprLevel& lv, int* pos, double* v);
 bool CallFunctionItem(Keltra& k, ExprState& st, char* start, char** cursor, ExprItem& item);
 bool TakeResult(Keltra& k, int resultType, ExprItem& item);    // expression_calls.cpp
 bool ReadVariable(Keltra& k, Variable* v, ExprItem& item);
+// The number a variable other than a text reads as.
+double NumberOf(const Variable* v);
 bool SetArgument(Keltra& k, ExprState& st, StatementRecord* rec, int arg, int kind, int index);
 // Runs a filled call record and takes its result into item.
 bool RunCallRecord(Keltra& k, StatementRecord* rec, ExprItem& item);

@@ -192,31 +192,29 @@ bool RunCallRecord(Keltra& k, StatementRecord* rec, ExprItem& item) {
 // Reading a variable's value by its type. Cells that hold an address or an
 // engine object are pointer-sized here and read whole; other types read
 // the first 32 bits of their storage as unsigned, 0 without storage.
-bool ReadVariable(Keltra& k, Variable* v, ExprItem& item) {
+double NumberOf(const Variable* v) {
     const unsigned char* d = v->data;
-    if (v->type == T_STRING)
-        return SetOwnText(k, item, d ? (const char*)d : "", VariableTextLength(v));
-    if (!d) {
-        SetNumber(item, 0.0);
-        return true;
-    }
-    double n;
+    if (!d) return 0.0;
     switch (v->type) {
-    case T_CHAR:   n = (int8_t)d[0]; break;
-    case T_INT:    n = Cell<int32_t>(d); break;
-    case T_FLOAT:  n = Cell<float>(d); break;
-    case T_WORD:   n = Cell<uint16_t>(d); break;
-    case T_DOUBLE: n = Cell<double>(d); break;
+    case T_CHAR:   return (int8_t)d[0];
+    case T_INT:    return Cell<int32_t>(d);
+    case T_FLOAT:  return Cell<float>(d);
+    case T_WORD:   return Cell<uint16_t>(d);
+    case T_DOUBLE: return Cell<double>(d);
     case T_INT64:
-    case T_UINT64: n = (double)Cell<int64_t>(d); break;
-    case T_UINT:   n = Cell<uint32_t>(d); break;
+    case T_UINT64: return (double)Cell<int64_t>(d);
+    case T_UINT:   return Cell<uint32_t>(d);
     default: {
         unsigned size = v->type < T_COUNT ? kTypes[v->type].elementSize : 0;
-        n = size >= 8 ? (double)Cell<uint64_t>(d) : size == 1 ? (double)d[0] : (double)Cell<uint32_t>(d);
-        break;
+        return size >= 8 ? (double)Cell<uint64_t>(d) : size == 1 ? (double)d[0] : (double)Cell<uint32_t>(d);
     }
     }
-    SetNumber(item, n);
+}
+
+bool ReadVariable(Keltra& k, Variable* v, ExprItem& item) {
+    if (v->type == T_STRING)
+        return SetOwnText(k, item, v->data ? (const char*)v->data : "", VariableTextLength(v));
+    SetNumber(item, NumberOf(v));
     return true;
 }
 

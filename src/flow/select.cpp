@@ -1,16 +1,23 @@
 // The selection block: select line, case lines, default line, end line.
 #include "flow/flow.h"
 #include "engine/line_cache.h"
-#include <string>
+#include "eval/expression.h"
+#include <cstring>
 
-// Evaluates "selector=case text" for one case line. The text is built in a
-// string of its own: selector and case text together may exceed the
-// 256-byte argument buffer.
+// Evaluates "selector=case text" for one case line. Selector and case text
+// together may exceed the 256-byte argument buffer: the text is joined in
+// a buffer one byte longer than the evaluator takes, so a longer one is
+// still refused as too long.
 static int CaseMatches(Keltra& k, const char* selector, uint32_t caseLine) {
-    std::string text(selector);
-    text += '=';
-    text += k.lines[caseLine] + 3;
-    double v = k.EvaluateExpression(text.c_str(), CaseTestMemo(k, caseLine));
+    char text[EXPR_TEXT_MAX + 2];
+    size_t cap = sizeof text - 1;
+    size_t n = strnlen(selector, cap);
+    memcpy(text, selector, n);
+    if (n < cap) text[n++] = '=';
+    size_t m = strnlen(k.lines[caseLine] + 3, cap - n);
+    memcpy(text + n, k.lines[caseLine] + 3, m);
+    text[n + m] = 0;
+    double v = k.EvaluateExpression(text, CaseTestMemo(k, caseLine));
     if (k.error) return -1;
     return v != 0.0;
 }

@@ -178,7 +178,7 @@ Outcome Evaluate(DiffKeltra& k, const std::string& text) {
 
 struct Differ {
     DiffKeltra plain, compiled;
-    int texts = 0, usable = 0, failures = 0;
+    int texts = 0, usable = 0, numeric = 0, failures = 0;
 
     void SetUp() {
         SetUpInterpreter(plain, false);
@@ -192,6 +192,7 @@ struct Differ {
             CompiledExpr* ce = FindCompiled(compiled, text.data(), text.size());
             if (ce) {
                 usable++;
+                numeric += ce->numeric;
                 UnpinCompiled(ce);
             }
         }
@@ -344,6 +345,27 @@ struct Generator {
         for (int i = 0; i < n; i++) s += Blank() + "+" + Blank() + TextAtom(depth + 1);
         return s;
     }
+    // Numbers, numeric names and constants under numeric operators in
+    // parentheses: the shape that is computed from the names' memos alone.
+    // A few names (a text, a label, an index expression, a missing name)
+    // must send the text back to the whole evaluator.
+    std::vector<std::string> pureNames{"i", "d", "f", "w", "q", "c", "u", "arr[2]", "arr[i]", "arr",
+                                       "I", "D", "arr[ 3 ]", " i ", "str", "sub1", "arr[(i-5)]",
+                                       "nosuch", "arr[20]", "#i"};
+    std::string PureAtom(int depth) {
+        switch (Pick(depth > 3 ? 3 : 6)) {
+        case 0: return From(numbers);
+        case 1: case 2: return Pick(12) ? From(pureNames) : Constant(Pick(498));
+        case 3: return "-" + PureAtom(depth + 1);
+        default: return "(" + Pure(depth + 1) + ")";
+        }
+    }
+    std::string Pure(int depth) {
+        std::string s = PureAtom(depth);
+        int n = 1 + Pick(depth ? 2 : 4);
+        for (int i = 0; i < n; i++) s += Blank() + From(numOps) + Blank() + PureAtom(depth + 1);
+        return s;
+    }
     // Token soup: anything next to anything, unbalanced included.
     std::string Soup() {
         static const std::vector<std::string> extra{"(", ")", "(", ")", "()", "[", "]", "\"", " ", ",",
@@ -395,6 +417,14 @@ TEST(ExpressionDiff, GeneratedExpressions) {
     Generator g(2);
     for (int n = 0; n < 6000; n++) diff.Check(n % 3 == 0 ? g.Expr(0) : n % 3 == 1 ? g.Num(0) : g.Text(0));
     EXPECT_GT(diff.usable * 10, diff.texts * 9) << "the compiler refused too many texts";
+}
+
+TEST(ExpressionDiff, PureNumericExpressions) {
+    Differ diff;
+    diff.SetUp();
+    Generator g(4);
+    for (int n = 0; n < 5000; n++) diff.Check(g.Pure(0));
+    EXPECT_GT(diff.numeric * 3, diff.texts) << "too few texts took the numeric path";
 }
 
 TEST(ExpressionDiff, GeneratedSoup) {
