@@ -126,8 +126,10 @@ static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
     return m.shape != SITE_NONE && m.generation == k.listGeneration && SameText(name, m);
 }
 
-Variable* Keltra::FreshVariable(const char* name, NameMemo* memo) {
-    if (!Fresh(*this, name, *memo)) return nullptr;
+Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText) {
+    const NameMemo& m = *memo;
+    bool fresh = fixedText ? m.shape != SITE_NONE && m.generation == listGeneration : Fresh(*this, name, m);
+    if (!fresh) return nullptr;
     return memo->shape == SITE_PLAIN ? ResolvePlain(memo->hit) : SiteElement(*this, memo->hit, *memo);
 }
 

@@ -67,6 +67,8 @@ bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledCal
     if (v && v->type == T_LABEL_0 && len < ARG_TEXT_SIZE) memcpy(rec->argText[0], name, len + 1);
     if (!v || v->type != T_LABEL_0) return Fail(k, k.error ? k.error : (unsigned char)ERR_SYNTAX);
     if (len >= ARG_TEXT_SIZE) return Fail(k, ERR_TOO_LONG);
+    rec->label = v;
+    rec->labelGeneration = k.listGeneration;
     rec->code = v->isDll ? 120 : 44;
     rec->argClass[0] = AC_NAME;
     *arg = 1;
@@ -93,6 +95,7 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
         ok = RunCallRecord(k, rec, item);
         rec->memos = nullptr;          // the record goes back to the pool
     }
+    rec->label = nullptr;
     ReleaseCallRecord(k, rec);
     return ok;
 }
@@ -214,7 +217,8 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
             } else if (t->kind == CT_SLOT) {
                 v = slots[t->code];
             } else {
-                Variable* var = k.FreshVariable(ce.pool.data() + t->offset, &ce.memos[(size_t)(t - tokens)]);
+                // A token's memo is only ever made for its own pool text.
+                Variable* var = k.FreshVariable(ce.pool.data() + t->offset, &ce.memos[(size_t)(t - tokens)], true);
                 if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
                 v = NumberOf(var);
             }
@@ -224,7 +228,12 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
             int e = cl.postfix[n];
             if (e & POSTFIX_OP) {
                 depth--;
-                if (!Apply(k, cl.ops[e & ~POSTFIX_OP], &stack[depth - 1], stack[depth])) return true;
+                unsigned char op = cl.ops[e & ~POSTFIX_OP];
+                double& a = stack[depth - 1];
+                if (op == '+') a += stack[depth];          // the common ones without the call
+                else if (op == '-') a -= stack[depth];
+                else if (op == '*') a *= stack[depth];
+                else if (!Apply(k, op, &a, stack[depth])) return true;
                 continue;
             }
             stack[depth++] = (cl.negated >> (e + 1) & 1) ? -items[e] : items[e];

@@ -279,6 +279,7 @@ int DecodeImplicitCall(Keltra& k, StatementRecord* rec, char* line) {
 
 int Keltra::DecodeLine(StatementRecord* rec, char* line) {
     rec->memos = nullptr;
+    rec->label = nullptr;
     rec->resultType = T_NONE;
     rec->redirect = 0;
     // The previous rewrite stays alive while this line may point into it.

@@ -47,6 +47,11 @@ struct StatementRecord {
     // One lookup memo per argument while the record holds a kept line's
     // texts (they are the same on every run of the line); null otherwise.
     ArgMemo* memos;
+    // The label a function item's target was found as, and the generation
+    // of the lists then: the call handler takes it while the lists stand
+    // instead of looking the same name up again. Null otherwise.
+    Variable* label;
+    uint64_t labelGeneration;
 };
 
 // The lookup memos of argument i, null when the record has none.

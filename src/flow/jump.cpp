@@ -37,6 +37,14 @@ StatementRecord* Keltra::CmdDefineLabel(StatementRecord* rec) {
 Variable* ResolveLabel(Keltra& k, StatementRecord* rec) {
     if (rec->argCount == 0) { k.error = ERR_SYNTAX; return nullptr; }
     char* name = rec->argText[0];
+    // Found a moment ago by the function item that built this record, and
+    // no list has changed since: the lookup would find it again.
+    if (rec->label && rec->labelGeneration == k.listGeneration && name[0] != '$') {
+        Variable* label = rec->label;
+        if (label->type != T_LABEL_0 || label->isDll) { k.error = ERR_TYPE; return nullptr; }
+        k.error = 0;
+        return label;
+    }
     char indirect[LABEL_TEXT_SIZE];
     if (name[0] == '$') {
         Variable* s = k.FindVariable(name + 1, nullptr, 1);
