@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "engine/zero_alloc.h"
 #include "data/data_state.h"
 
 // One variable's storage may not exceed this; a larger declaration fails
@@ -125,7 +126,7 @@ static int ShapeIndexed(Keltra& k, Variable* r, const Shape& sh, int type) {
         r->auxA = r->dims[0];
     }
     uint64_t bytes = sh.count * kTypes[type].elementSize;
-    unsigned char* p = static_cast<unsigned char*>(calloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes, 1));
+    unsigned char* p = static_cast<unsigned char*>(ZeroAlloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes));
     if (!p) { k.error = ERR_NO_MEMORY; return 0; }
     r->base = r->data = p;
     r->isIndexed = 1;
@@ -135,7 +136,7 @@ static int ShapeIndexed(Keltra& k, Variable* r, const Shape& sh, int type) {
 
 static int ShapeScalar(Keltra& k, Variable* r, int type, uint64_t count) {
     uint64_t bytes = count * kTypes[type].elementSize;
-    unsigned char* p = static_cast<unsigned char*>(calloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes, 1));
+    unsigned char* p = static_cast<unsigned char*>(ZeroAlloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes));
     if (!p) { k.error = ERR_NO_MEMORY; return 0; }
     r->data = p;
     r->count = (uint32_t)count;
@@ -192,7 +193,7 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
         if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
     }
 
-    Variable* r = static_cast<Variable*>(calloc(1, sizeof(Variable)));
+    Variable* r = static_cast<Variable*>(ZeroAlloc(sizeof(Variable)));
     if (!r) return Refuse(*this, ERR_NO_MEMORY);
     Link(*this, last, r);
     memcpy(r->name, key, len);

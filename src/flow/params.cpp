@@ -4,13 +4,14 @@
 #include "flow/flow.h"
 #include <cstdlib>
 #include <cstring>
+#include "engine/zero_alloc.h"
 
 enum { STRING_PARAM_SIZE = 255, EMPTY_CELL_SIZE = 16 };
 
 // A nameless, zero-filled head record (allocated as the template heads
 // are); released with its list.
 Variable* NewListHead() {
-    Variable* head = static_cast<Variable*>(calloc(1, sizeof(Variable)));
+    Variable* head = static_cast<Variable*>(ZeroAlloc(sizeof(Variable)));
     if (head) head->isParam = 1;
     return head;
 }
@@ -53,7 +54,7 @@ int MakeCallParameters(Keltra& k, Variable* label, Variable* head) {
 
 // A STRING parameter given a value gets a 255-byte buffer of its own.
 static int GiveStringBuffer(Variable* p) {
-    unsigned char* buf = static_cast<unsigned char*>(calloc(STRING_PARAM_SIZE, 1));
+    unsigned char* buf = static_cast<unsigned char*>(ZeroAlloc(STRING_PARAM_SIZE));
     if (!buf) return 0;
     p->data = p->base = buf;
     p->count = STRING_PARAM_SIZE;
@@ -72,7 +73,7 @@ static int GiveStringBuffer(Variable* p) {
 // any index into it fails with error 7.
 static int GiveEmptyStorage(Variable* p) {
     if (p->type == T_STRING) return GiveStringBuffer(p);
-    unsigned char* cell = static_cast<unsigned char*>(calloc(EMPTY_CELL_SIZE, 1));
+    unsigned char* cell = static_cast<unsigned char*>(ZeroAlloc(EMPTY_CELL_SIZE));
     if (!cell) return 0;
     p->data = cell;
     if (p->isIndexed) p->base = cell;
@@ -175,7 +176,7 @@ static int BindPointer(Variable* p, const ValueRecord& v) {
         p->pointee = s->pointee;
         return 0;
     }
-    unsigned char* cell = static_cast<unsigned char*>(calloc(EMPTY_CELL_SIZE, 1));
+    unsigned char* cell = static_cast<unsigned char*>(ZeroAlloc(EMPTY_CELL_SIZE));
     if (!cell) return ERR_NO_MEMORY;
     void* address = s->data;
     memcpy(cell, &address, sizeof address);
