@@ -3,6 +3,7 @@
 #include <cstring>
 #include "data/assign.h"
 #include "data/data_state.h"
+#include "eval/compiled.h"
 
 // Type for an implicit declaration, by the class of the first value;
 // -1 when the class gives none.
@@ -114,4 +115,37 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
     for (int i = 0; i < values; i++)
         if (!StoreValue(*this, rec, t, i)) return nullptr;
     return rec;
+}
+
+// The same steps as the handler for one value (lookup, constant check,
+// target, value, store), with only what cannot fail or change anything
+// before the store: any other outcome leaves the line to the handler,
+// which then meets the same error.
+int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len) {
+    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
+    Variable* v = k.FreshVariable(target, &memos[0].name, false);
+    if (!v || v->isConst) return MEMO_NOT_NOW;
+    switch (v->type) {
+    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
+    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
+        break;
+    default:
+        return MEMO_NOT_NOW;
+    }
+    AssignTarget t = TargetOf(v);
+    if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
+    CompiledExpr* ce = FindCompiled(k, expr, len, &memos[1].expr);
+    if (!ce) return MEMO_NOT_NOW;
+    // Whether a text compiles to a numeric form depends on its bytes alone.
+    if (!ce->numeric) {
+        UnpinCompiled(ce);
+        return MEMO_NEVER;
+    }
+    double d = 0.0;
+    k.error = 0;
+    bool done = RunNumeric(k, *ce, &d) && !k.error;
+    UnpinCompiled(ce);
+    if (done && StoreExpression(k, t, t.data, d) == 0) return MEMO_RAN;
+    k.error = 0;
+    return MEMO_NOT_NOW;
 }

@@ -14,6 +14,7 @@
 // part's text; such a part keeps that copy, and its records' statement
 // text points into it. Nothing writes through a record's statement text.
 #include "engine/line_cache.h"
+#include "data/assign.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@ struct DecodedLine {
     uint32_t textOffset;     // where the statement text begins in it
     uint16_t code;
     uint16_t argCount;
+    bool assignsNumber;      // "target=expression": may run from its memos
     // followed by: ArgMemo memo[argCount] (the lookups of the argument
     // texts, which every restore puts back unchanged), uint16_t
     // argLen[argCount], unsigned char argClass[argCount], the kept text and
@@ -100,6 +102,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->textOffset = (uint32_t)(st - text);
     d->code = rec->code;
     d->argCount = rec->argCount;
+    d->assignsNumber = rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_EXPRESSION;
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);
     unsigned char* cls = ArgClasses(d);
@@ -156,15 +159,27 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     }
 }
 
-bool RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i) {
+int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i) {
     LineCache& lc = Lines(k);
-    if (i >= lc.decoded.size() || !lc.decoded[i]) return false;
+    if (i >= lc.decoded.size() || !lc.decoded[i]) return KEPT_NONE;
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
     // The kept text was the line's, NUL included, so these bytes are the line's own.
-    if (d->line != line || !SameBytes(line, KeptText(d), (size_t)d->textSize + 1)) return false;
+    if (d->line != line || !SameBytes(line, KeptText(d), (size_t)d->textSize + 1)) return KEPT_NONE;
+    if (d->assignsNumber) {
+        const char* target = ArgBytes(d);
+        const char* expr = target + ArgLengths(d)[0] + 1;
+        int ran = AssignFromMemos(k, target, Memos(d), expr, ArgLengths(d)[1]);
+        if (ran == MEMO_RAN) {
+            rec->code = d->code;          // what the caller may look at afterwards
+            rec->resultType = T_NONE;
+            rec->memos = nullptr;
+            return KEPT_RAN;
+        }
+        if (ran == MEMO_NEVER) d->assignsNumber = false;
+    }
     Restore(d, rec, line);
-    return true;
+    return KEPT_RESTORED;
 }
 
 int DecodeAndKeep(Keltra& k, StatementRecord* rec, uint32_t i) {

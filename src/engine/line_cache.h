@@ -28,9 +28,12 @@ enum : int64_t { PARTNER_UNKNOWN = -2 };
 inline LineCache& Lines(Keltra& k) { return k.Ext<LineCache>(EXT_LINES); }
 
 // Puts the record line i decoded into when it last ran into rec, as
-// DecodeLine would leave it. False when nothing is kept for the line or
-// its text has changed since; the caller decodes then.
-bool RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i);
+// DecodeLine would leave it (KEPT_RESTORED). KEPT_NONE when nothing is
+// kept for the line or its text has changed since; the caller decodes
+// then. KEPT_RAN when the line ran from its memos already (a numeric
+// assignment): error is 0 and the record holds only the line's code.
+enum { KEPT_NONE, KEPT_RESTORED, KEPT_RAN };
+int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i);
 
 // DecodeLine of line i into rec (its result), keeping the record when the
 // next decode is bound to give the same: the decode left the line's text
