@@ -122,7 +122,6 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
 // before the store: any other outcome leaves the line to the handler,
 // which then meets the same error.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len) {
-    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
     Variable* v = k.FreshVariable(target, &memos[0].name, false);
     if (!v || v->isConst) return MEMO_NOT_NOW;
     switch (v->type) {
@@ -134,18 +133,8 @@ int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* e
     }
     AssignTarget t = TargetOf(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
-    CompiledExpr* ce = FindCompiled(k, expr, len, &memos[1].expr);
-    if (!ce) return MEMO_NOT_NOW;
-    // Whether a text compiles to a numeric form depends on its bytes alone.
-    if (!ce->numeric) {
-        UnpinCompiled(ce);
-        return MEMO_NEVER;
-    }
     double d = 0.0;
-    k.error = 0;
-    bool done = RunNumeric(k, *ce, &d) && !k.error;
-    UnpinCompiled(ce);
-    if (done && StoreExpression(k, t, t.data, d) == 0) return MEMO_RAN;
-    k.error = 0;
-    return MEMO_NOT_NOW;
+    int outcome = NumberFromMemo(k, expr, len, &memos[1].expr, &d);
+    if (outcome != MEMO_RAN) return outcome;
+    return StoreExpression(k, t, t.data, d) == 0 ? MEMO_RAN : MEMO_NOT_NOW;
 }

@@ -19,15 +19,6 @@ struct AssignTarget {
 
 enum { CODE_ASSIGN = 20 };
 
-// Runs the kept line "target=expression" from its argument memos alone
-// when they still answer: the target a numeric cell, the expression's
-// compiled form numeric and computed without error, the value stored
-// (MEMO_RAN). Otherwise nothing is changed and the handler has to run the
-// line: this time (MEMO_NOT_NOW) or always, as the expression is no
-// numeric one (MEMO_NEVER).
-enum { MEMO_RAN, MEMO_NOT_NOW, MEMO_NEVER };
-int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len);
-
 // Each returns 0 or the error code for the failure.
 int StoreNumberText(Keltra& k, const AssignTarget& t, unsigned char* dest, const char* text);
 int StoreLiteral(const AssignTarget& t, unsigned char* dest, const char* text);

@@ -15,6 +15,7 @@
 // text points into it. Nothing writes through a record's statement text.
 #include "engine/line_cache.h"
 #include "data/assign.h"
+#include "flow/flow.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,7 +27,7 @@ struct DecodedLine {
     uint32_t textOffset;     // where the statement text begins in it
     uint16_t code;
     uint16_t argCount;
-    bool assignsNumber;      // "target=expression": may run from its memos
+    uint8_t quick;           // QUICK_*: how it may run from its memos
     // followed by: ArgMemo memo[argCount] (the lookups of the argument
     // texts, which every restore puts back unchanged), uint16_t
     // argLen[argCount], unsigned char argClass[argCount], the kept text and
@@ -77,6 +78,27 @@ void LineCache::ForgetPartners() {
     for (std::vector<int64_t>& v : partners) v.clear();
 }
 
+enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE };
+
+// The statements whose handler has a twin that runs from the memos.
+static uint8_t QuickKind(const StatementRecord* rec) {
+    if (rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_EXPRESSION) return QUICK_ASSIGN;
+    if (rec->code == CODE_NEXT && rec->argCount >= 1) return QUICK_NEXT;
+    if (rec->code == CODE_WHILE && rec->argCount >= 1) return QUICK_WHILE;
+    return QUICK_NONE;
+}
+
+static int RunFromMemos(Keltra& k, DecodedLine* d) {
+    const char* first = ArgBytes(d);
+    const uint16_t* len = ArgLengths(d);
+    switch (d->quick) {
+    case QUICK_ASSIGN: return AssignFromMemos(k, first, Memos(d), first + len[0] + 1, len[1]);
+    case QUICK_NEXT:   return NextFromMemos(k, first, Memos(d));
+    case QUICK_WHILE:  return WhileFromMemos(k, first, len[0], Memos(d));
+    default:           return MEMO_NEVER;
+    }
+}
+
 // The kept state of rec, whose statement text lies in text[0..size].
 // Null when rec cannot be kept (or memory runs out: the line is then
 // decoded each time).
@@ -102,7 +124,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->textOffset = (uint32_t)(st - text);
     d->code = rec->code;
     d->argCount = rec->argCount;
-    d->assignsNumber = rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_EXPRESSION;
+    d->quick = QuickKind(rec);
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);
     unsigned char* cls = ArgClasses(d);
@@ -166,17 +188,15 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i) {
     char* line = k.lines[i];
     // The kept text was the line's, NUL included, so these bytes are the line's own.
     if (d->line != line || !SameBytes(line, KeptText(d), (size_t)d->textSize + 1)) return KEPT_NONE;
-    if (d->assignsNumber) {
-        const char* target = ArgBytes(d);
-        const char* expr = target + ArgLengths(d)[0] + 1;
-        int ran = AssignFromMemos(k, target, Memos(d), expr, ArgLengths(d)[1]);
+    if (d->quick) {
+        int ran = RunFromMemos(k, d);
         if (ran == MEMO_RAN) {
             rec->code = d->code;          // what the caller may look at afterwards
             rec->resultType = T_NONE;
             rec->memos = nullptr;
             return KEPT_RAN;
         }
-        if (ran == MEMO_NEVER) d->assignsNumber = false;
+        if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
     }
     Restore(d, rec, line);
     return KEPT_RESTORED;

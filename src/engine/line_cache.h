@@ -30,10 +30,21 @@ inline LineCache& Lines(Keltra& k) { return k.Ext<LineCache>(EXT_LINES); }
 // Puts the record line i decoded into when it last ran into rec, as
 // DecodeLine would leave it (KEPT_RESTORED). KEPT_NONE when nothing is
 // kept for the line or its text has changed since; the caller decodes
-// then. KEPT_RAN when the line ran from its memos already (a numeric
-// assignment): error is 0 and the record holds only the line's code.
+// then. KEPT_RAN when the line ran from its memos already (below): the
+// error code is set as its handler would set it, and the record holds
+// only the line's code.
 enum { KEPT_NONE, KEPT_RESTORED, KEPT_RAN };
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i);
+
+// Kept lines that run from their argument memos alone, each doing what its
+// handler does when the memos still answer (see MEMO_RAN in statement.h);
+// the error code may be set only as the handler sets it.
+// "target=expression": a numeric target and a numeric expression.
+int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len);
+// The counted loop's end: its variable still carries loop state.
+int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos);
+// The condition loop's start: a numeric condition.
+int WhileFromMemos(Keltra& k, const char* cond, size_t len, ArgMemo* memos);
 
 // DecodeLine of line i into rec (its result), keeping the record when the
 // next decode is bound to give the same: the decode left the line's text

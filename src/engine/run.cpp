@@ -37,7 +37,7 @@ int Keltra::RunLine(StatementRecord* rec) {
     char* line = lines[currentLine];
     if (!*line) return 1;                      // a blanked label line
     int kept = RestoreDecoded(*this, rec, currentLine);
-    if (kept == KEPT_RAN) return 1;
+    if (kept == KEPT_RAN) return error == 0;
     if (kept == KEPT_NONE && DecodeAndKeep(*this, rec, currentLine))
         return 0;                              // each line is decoded once, then restored
     error = 0;

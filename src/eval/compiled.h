@@ -60,6 +60,19 @@ struct CompiledCall {
     uint32_t firstMemo;                 // callMemos: one for the name and each argument
 };
 
+// One step of a numeric form: push a value (a number, the value of name
+// `index`, constant `index`, inner level `index`; negated when `negate`),
+// apply operator `op` to the top two, or move the top into inner level
+// `index` when a level in parentheses is done.
+enum NumericStepKind : uint8_t { NS_NUMBER, NS_NAME, NS_CONSTANT, NS_SLOT, NS_OP, NS_SAVE };
+struct NumericStep {
+    uint8_t kind;
+    uint8_t op;
+    bool negate;
+    uint16_t index;
+    double number;
+};
+
 // A postfix entry: an item index, or POSTFIX_OP + the operator's index.
 enum { POSTFIX_OP = 0x80 };
 
@@ -83,8 +96,11 @@ struct CompiledExpr {
     uint64_t hash = 0;
     bool usable = false;   // false: the rewriting evaluator takes it
     // Numbers, constants and names under numeric operators only, at every
-    // level: RunNumeric may compute it without the working state.
+    // level: RunNumeric may compute it without the working state, from
+    // the values of its names (read in scan order) by these steps.
     bool numeric = false;
+    std::vector<NumericStep> steps;
+    std::vector<uint16_t> nameTokens;
     std::vector<CompiledLevel> levels;
     std::vector<CompiledToken> tokens;
     std::vector<CompiledCall> calls;
@@ -115,6 +131,12 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 // code is set as RunCompiled sets it. False, with nothing done, when
 // RunCompiled has to take it.
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result);
+
+// The value of a kept argument's expression text (len bytes) from its
+// memo, when its form is numeric and computes without error: MEMO_RAN with
+// *result set, else MEMO_NOT_NOW or MEMO_NEVER with nothing changed and
+// the error code 0.
+int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result);
 
 // The compiled form of text (n bytes), compiled on first sight; null
 // when the rewriting evaluator is to take it. The caller pins it while it

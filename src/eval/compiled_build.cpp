@@ -391,25 +391,82 @@ size_t CompiledExpr::Bytes() const {
            levels.capacity() * sizeof(CompiledLevel) + tokens.capacity() * sizeof(CompiledToken) +
            calls.capacity() * sizeof(CompiledCall) + argSlots.capacity() +
            patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo) +
-           callMemos.capacity() * sizeof(ArgMemo);
+           callMemos.capacity() * sizeof(ArgMemo) + steps.capacity() * sizeof(NumericStep) +
+           nameTokens.capacity() * sizeof(uint16_t);
 }
 
-// Every level reduces by the postfix order to one number, and every token
-// is a number, a constant, a name or the number of an inner level.
-static bool IsNumeric(const CompiledExpr& ce) {
+// Every level reduces by the postfix order to one number, and each of its
+// items is filled by one token: a number, a constant, a name or the number
+// of an inner level. The steps push each item as the postfix order takes
+// it, its negation applied (a number's beforehand, as the run would).
+static bool BuildNumeric(CompiledExpr& ce) {
     if (ce.levels.empty() || ce.levels.size() > EXPR_MAX_NUMBERS) return false;
     for (const CompiledLevel& cl : ce.levels) {
-        if (!cl.postfixLength || cl.writeFail || cl.partCount != 1) return false;
+        if (!cl.postfixLength || cl.writeFail || cl.partCount != 1 || cl.itemCount > EXPR_MAX_ITEMS) return false;
         if (cl.inParens && cl.firstSlot >= EXPR_MAX_SLOTS) return false;
+        int filler[EXPR_MAX_ITEMS];
+        for (int& f : filler) f = -1;
         for (int i = 0; i < cl.tokenCount; i++) {
-            const CompiledToken& t = ce.tokens[cl.firstToken + i];
-            if (t.item >= EXPR_MAX_ITEMS) return false;
+            int at = cl.firstToken + i;
+            const CompiledToken& t = ce.tokens[at];
+            if (t.item >= cl.itemCount || filler[t.item] >= 0) return false;
             if (t.kind == CT_SLOT && t.code >= EXPR_MAX_SLOTS) return false;
             if (t.kind != CT_NUMBER && t.kind != CT_CONSTANT && t.kind != CT_NAME && t.kind != CT_SLOT)
                 return false;
+            filler[t.item] = at;
+            if (t.kind == CT_NAME) ce.nameTokens.push_back((uint16_t)at);
+        }
+        for (int n = 0; n < cl.postfixLength; n++) {
+            int e = cl.postfix[n];
+            NumericStep step{};
+            if (e & POSTFIX_OP) {
+                step.kind = NS_OP;
+                step.op = cl.ops[e & ~POSTFIX_OP];
+                ce.steps.push_back(step);
+                continue;
+            }
+            if (e >= cl.itemCount || filler[e] < 0) return false;
+            const CompiledToken& t = ce.tokens[filler[e]];
+            step.negate = (cl.negated >> (e + 1) & 1) != 0;
+            switch (t.kind) {
+            case CT_NUMBER:
+                step.kind = NS_NUMBER;
+                step.number = step.negate ? -t.number : t.number;
+                break;
+            case CT_NAME:
+                step.kind = NS_NAME;
+                step.index = 0;
+                for (size_t k = 0; k < ce.nameTokens.size(); k++)
+                    if (ce.nameTokens[k] == filler[e]) step.index = (uint16_t)k;
+                break;
+            case CT_CONSTANT:
+                step.kind = NS_CONSTANT;
+                step.index = t.offset;
+                break;
+            default:
+                step.kind = NS_SLOT;
+                step.index = t.code;
+                break;
+            }
+            ce.steps.push_back(step);
+        }
+        if (cl.inParens) {
+            NumericStep save{};
+            save.kind = NS_SAVE;
+            save.index = cl.firstSlot;
+            ce.steps.push_back(save);
         }
     }
     return true;
+}
+
+static bool IsNumeric(CompiledExpr& ce) {
+    ce.steps.clear();
+    ce.nameTokens.clear();
+    if (BuildNumeric(ce)) return true;
+    ce.steps.clear();
+    ce.nameTokens.clear();
+    return false;
 }
 
 void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {

@@ -200,49 +200,65 @@ bool AppendParts(Keltra& k, ExprState& st, const CompiledLevel& cl) {
 }  // namespace
 
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
-    double slots[EXPR_MAX_SLOTS];
-    double items[EXPR_MAX_ITEMS];
-    double stack[EXPR_MAX_ITEMS];
-    const CompiledToken* tokens = ce.tokens.data();
-    // Reading a fresh memo's record changes nothing that the whole run would
-    // not set the same way, so giving up half-way is safe.
-    for (const CompiledLevel& cl : ce.levels) {
-        const CompiledToken* t = tokens + cl.firstToken;
-        for (int n = cl.tokenCount; n > 0; n--, t++) {
-            double& v = items[t->item];
-            if (t->kind == CT_NUMBER) {
-                v = t->number;
-            } else if (t->kind == CT_CONSTANT) {
-                v = (double)(uint32_t)k.constants[t->offset];
-            } else if (t->kind == CT_SLOT) {
-                v = slots[t->code];
-            } else {
-                // A token's memo is only ever made for its own pool text.
-                Variable* var = k.FreshVariable(ce.pool.data() + t->offset, &ce.memos[(size_t)(t - tokens)], true);
-                if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
-                v = NumberOf(var);
-            }
-        }
-        int depth = 0;
-        for (int n = 0; n < cl.postfixLength; n++) {
-            int e = cl.postfix[n];
-            if (e & POSTFIX_OP) {
-                depth--;
-                unsigned char op = cl.ops[e & ~POSTFIX_OP];
-                double& a = stack[depth - 1];
-                if (op == '+') a += stack[depth];          // the common ones without the call
-                else if (op == '-') a -= stack[depth];
-                else if (op == '*') a *= stack[depth];
-                else if (!Apply(k, op, &a, stack[depth])) return true;
-                continue;
-            }
-            stack[depth++] = (cl.negated >> (e + 1) & 1) ? -items[e] : items[e];
-        }
-        if (cl.inParens) slots[cl.firstSlot] = stack[0];
-        *result = stack[0];
+    // Every name first, in scan order: reading a fresh memo's record
+    // changes nothing that the whole run would not set the same way, so
+    // giving up here is safe, and a later step cannot meet a stale one.
+    // Each value is read as its element is selected (two elements of one
+    // array move the same record).
+    double values[EXPR_TEXT_MAX / 2 + 1];
+    size_t names = ce.nameTokens.size();
+    if (names > sizeof values / sizeof values[0]) return false;
+    for (size_t i = 0; i < names; i++) {
+        size_t at = ce.nameTokens[i];
+        Variable* var = k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
+        if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
+        values[i] = NumberOf(var);
     }
+    double slots[EXPR_MAX_SLOTS];
+    double stack[EXPR_MAX_ITEMS + 1];
+    int depth = 0;
+    for (const NumericStep& s : ce.steps) {
+        double v;
+        switch (s.kind) {
+        case NS_NUMBER:
+            stack[depth++] = s.number;
+            continue;
+        case NS_NAME:     v = values[s.index]; break;
+        case NS_CONSTANT: v = (double)(uint32_t)k.constants[s.index]; break;
+        case NS_SLOT:     v = slots[s.index]; break;
+        case NS_SAVE:
+            slots[s.index] = stack[--depth];
+            continue;
+        default: {
+            double& a = stack[depth - 2];
+            double b = stack[--depth];
+            if (s.op == '+') a += b;                 // the common ones without the call
+            else if (s.op == '-') a -= b;
+            else if (s.op == '*') a *= b;
+            else if (!Apply(k, s.op, &a, b)) return true;
+            continue;
+        }
+        }
+        stack[depth++] = s.negate ? -v : v;
+    }
+    *result = stack[0];
     k.textResult = 0;
     return true;
+}
+
+int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result) {
+    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
+    CompiledExpr* ce = FindCompiled(k, text, len, memo);
+    if (!ce) return MEMO_NOT_NOW;
+    // Whether a text compiles to a numeric form depends on its bytes alone.
+    int outcome = MEMO_NEVER;
+    if (ce->numeric) {
+        k.error = 0;
+        outcome = RunNumeric(k, *ce, result) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
+        k.error = 0;
+    }
+    UnpinCompiled(ce);
+    return outcome;
 }
 
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce) {

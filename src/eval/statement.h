@@ -34,6 +34,11 @@ struct ArgMemo {
     ExprMemo expr;
 };
 
+// A kept line that may run from its memos alone: it ran (MEMO_RAN), or
+// nothing was changed and its handler has to run it, this time
+// (MEMO_NOT_NOW) or always (MEMO_NEVER: its expression is no numeric one).
+enum { MEMO_RAN, MEMO_NOT_NOW, MEMO_NEVER };
+
 struct StatementRecord {
     uint16_t code;
     uint16_t argCount;

@@ -1,6 +1,8 @@
 // The three loops: condition loop (tested at the top), repeat loop (tested
 // at the bottom) and counted loop (state in the loop variable).
 #include "flow/flow.h"
+#include "engine/line_cache.h"
+#include "eval/compiled.h"
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,17 @@ StatementRecord* Keltra::CmdWhile(StatementRecord* rec) {
         return rec;
     }
     return PushFrame(*this, (int32_t)(currentLine - 1), MARK_WHILE) ? rec : nullptr;
+}
+
+int WhileFromMemos(Keltra& k, const char* cond, size_t len, ArgMemo* memos) {
+    int64_t end = ScanWhileEnd(k, k.currentLine);
+    if (end < 0) return MEMO_NOT_NOW;
+    double v = 0.0;
+    int outcome = NumberFromMemo(k, cond, len, &memos[0].expr, &v);
+    if (outcome != MEMO_RAN) return outcome;
+    if (v == 0.0) k.currentLine = (uint32_t)end;
+    else PushFrame(k, (int32_t)(k.currentLine - 1), MARK_WHILE);   // error 34 when full
+    return MEMO_RAN;
 }
 
 // Back to the line before the loop start, which then runs and re-tests.
@@ -90,13 +103,7 @@ StatementRecord* Keltra::CmdForStart(StatementRecord* rec) {
 // The step is added in 64 bits, so a loop up to the largest INT ends
 // instead of wrapping around for ever; the stored value wraps as a 32-bit
 // cell does.
-StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
-    if (rec->argCount == 0) return Fail(ERR_SYNTAX);
-    Variable* v = FindVariableMemo(rec->argText[0], MemoOf(rec, 0), 1);
-    if (!v) return nullptr;
-    // Only an INT or UINT carries loop state; other types use auxC for
-    // their own purposes (packing, block size) and are never stepped.
-    if (!IsLoopVariable(v) || v->auxC == 0) return Fail(ERR_TYPE);
+static void StepLoop(Keltra& k, Variable* v) {
     int32_t value;
     memcpy(&value, v->data, sizeof value);
     int64_t next = (int64_t)value + v->auxC;
@@ -105,8 +112,25 @@ StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
     bool finished = v->auxC > 0 ? next > v->auxB : next < v->auxB;
     if (finished) {
         v->auxA = v->auxB = v->auxC = 0;
-        return rec;
+        return;
     }
-    currentLine = (uint32_t)v->auxA;
+    k.currentLine = (uint32_t)v->auxA;
+}
+
+StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
+    if (rec->argCount == 0) return Fail(ERR_SYNTAX);
+    Variable* v = FindVariableMemo(rec->argText[0], MemoOf(rec, 0), 1);
+    if (!v) return nullptr;
+    // Only an INT or UINT carries loop state; other types use auxC for
+    // their own purposes (packing, block size) and are never stepped.
+    if (!IsLoopVariable(v) || v->auxC == 0) return Fail(ERR_TYPE);
+    StepLoop(*this, v);
     return rec;
+}
+
+int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos) {
+    Variable* v = k.FreshVariable(name, &memos[0].name, false);
+    if (!v || !IsLoopVariable(v) || v->auxC == 0) return MEMO_NOT_NOW;
+    StepLoop(k, v);
+    return MEMO_RAN;
 }
