@@ -120,6 +120,11 @@ bool Remember(Keltra& k, const char* text, NameMemo& m) {
     return true;
 }
 
+// Kept out of line: the fresh path is the hot one.
+__attribute__((noinline)) bool RememberAgain(Keltra& k, const char* text, NameMemo& m) {
+    return Remember(k, text, m);
+}
+
 }  // namespace
 
 static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
@@ -127,10 +132,12 @@ static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
 }
 
 Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText) {
-    const NameMemo& m = *memo;
+    NameMemo& m = *memo;
     bool fresh = fixedText ? m.shape != SITE_NONE && m.generation == listGeneration : Fresh(*this, name, m);
-    if (!fresh) return nullptr;
-    return memo->shape == SITE_PLAIN ? ResolvePlain(memo->hit) : SiteElement(*this, memo->hit, *memo);
+    // A stale memo is made again when the walk of the main list finds the
+    // name (which is all the whole lookup would do first).
+    if (__builtin_expect(!fresh, 0) && !RememberAgain(*this, name, m)) return nullptr;
+    return m.shape == SITE_PLAIN ? ResolvePlain(m.hit) : SiteElement(*this, m.hit, m);
 }
 
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {

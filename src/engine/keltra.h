@@ -148,10 +148,11 @@ struct Keltra {
     // text never changes: a plain name keeps the record it found in *memo
     // while the lists stand as they were (memo may be null).
     Variable* FindVariableMemo(char* name, NameMemo* memo, int allowCall);
-    // The record a fresh memo answers for name, resolved as the lookup
-    // would; null (nothing done) when only a whole lookup can tell. A site
-    // whose text never changes (a compiled name token) says so in
-    // fixedText and skips comparing it.
+    // The record a memo answers for name (made again when stale and the
+    // main list has the name), resolved as the lookup would; null when
+    // only a whole lookup can tell, which then finds the memo as it would
+    // have found it. A site whose text never changes (a compiled name
+    // token) says so in fixedText and skips comparing it.
     Variable* FreshVariable(const char* name, NameMemo* memo, bool fixedText);
     // Bumped whenever a record enters or leaves a list or the current
     // chain is swapped: a lookup remembered under an older value is void.
