@@ -11,7 +11,7 @@ struct DecodedLine;
 
 // Which partner scan a memo answers (see flow/partner.cpp).
 enum PartnerKind { PARTNER_IF_FALSE, PARTNER_ELSE_END, PARTNER_SELECT_END,
-                   PARTNER_WHILE_END, PARTNER_REPEAT_END, PARTNER_KINDS };
+                   PARTNER_WHILE_END, PARTNER_REPEAT_END, PARTNER_NEXT_CASE, PARTNER_KINDS };
 
 struct LineCache : SubsystemState {
     std::vector<DecodedLine*> decoded;             // by line index, null until kept

@@ -138,12 +138,23 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result);
 // the error code 0.
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result);
 
+// EvaluateExpression of the text a, sep, b when the memo holds its numeric
+// form and that computes from the memos of its names: true with *result
+// (0 when the error code was set) as EvaluateExpression would return it;
+// false with nothing done, when the whole evaluation has to take the text.
+bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo* memo, double* result);
+
 // The compiled form of text (n bytes), compiled on first sight; null
 // when the rewriting evaluator is to take it. The caller pins it while it
 // runs (a nested evaluation may drop it from the cache).
 // A memo, when given, is tried first and then set to what was found.
 CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr);
 void UnpinCompiled(CompiledExpr* ce);
+// The memo's form when its text is a (la bytes), sep and b (lb bytes): the
+// joined text need not be made to find that it was seen before. Null
+// otherwise (nothing is compiled); pinned like FindCompiled's.
+CompiledExpr* FindJoined(Keltra& k, const char* a, size_t la, char sep, const char* b, size_t lb,
+                         ExprMemo* memo);
 void FreeCompiledCache(EvalState& es);
 // How many forms the cache holds and their approximate size.
 void CompiledCacheSize(Keltra& k, size_t* entries, size_t* bytes);

@@ -140,6 +140,18 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo
     return ce;
 }
 
+CompiledExpr* FindJoined(Keltra& k, const char* a, size_t la, char sep, const char* b, size_t lb,
+                         ExprMemo* memo) {
+    EvalState& es = k.Ext<EvalState>(EXT_EVAL);
+    if (!es.compile || !es.cache || !memo || !memo->form || memo->epoch != es.cache->epoch) return nullptr;
+    const std::string& t = memo->form->text;
+    if (t.size() != la + 1 + lb || memcmp(t.data(), a, la) != 0 || t[la] != sep ||
+        memcmp(t.data() + la + 1, b, lb) != 0)
+        return nullptr;
+    memo->form->pins++;
+    return memo->form;
+}
+
 void UnpinCompiled(CompiledExpr* ce) {
     if (--ce->pins == 0 && ce->retired) delete ce;
 }

@@ -232,10 +232,7 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
         default: {
             double& a = stack[depth - 2];
             double b = stack[--depth];
-            if (s.op == '+') a += b;                 // the common ones without the call
-            else if (s.op == '-') a -= b;
-            else if (s.op == '*') a *= b;
-            else if (!Apply(k, s.op, &a, b)) return true;
+            if (!ApplyOp(k, s.op, &a, b)) return true;
             continue;
         }
         }
@@ -259,6 +256,19 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
     }
     UnpinCompiled(ce);
     return outcome;
+}
+
+bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo* memo, double* result) {
+    size_t la = strnlen(a, EXPR_TEXT_MAX + 1);
+    size_t lb = strnlen(b, EXPR_TEXT_MAX + 1);
+    if (la + 1 + lb > EXPR_TEXT_MAX) return false;      // the whole evaluation refuses it
+    CompiledExpr* ce = FindJoined(k, a, la, sep, b, lb, memo);
+    if (!ce) return false;
+    k.textResult = 0;
+    bool ran = ce->numeric && RunNumeric(k, *ce, result);
+    UnpinCompiled(ce);
+    if (ran && k.error) *result = 0.0;
+    return ran;
 }
 
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce) {

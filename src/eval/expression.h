@@ -8,6 +8,7 @@
 // the evaluator calls may evaluate expressions of its own. States are
 // pooled per interpreter to keep their buffers between calls.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include "engine/keltra.h"
@@ -149,6 +150,43 @@ double FinishExpression(Keltra& k, ExprState& st);
 // outside the signed 64-bit range (or not a number) becomes INT64_MIN.
 int64_t TruncateToInt64(double d);
 inline int32_t LowInt32(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
+
+// Apply's work, inlined where numeric forms are computed step by step.
+inline bool ApplyOp(Keltra& k, unsigned char op, double* v, double r) {
+    switch (op) {
+    case '^': *v = pow(*v, r); return true;
+    case '*': *v *= r; return true;
+    case '/':
+        if (r == 0.0) { k.error = ERR_DIV_ZERO; return false; }
+        *v /= r;
+        return true;
+    case '%': {
+        int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
+        if (b == 0) { k.error = ERR_DIV_ZERO; return false; }
+        *v = b == -1 ? 0.0 : (double)(a % b);    // INT64_MIN % -1 would trap
+        return true;
+    }
+    case OP_XOR: {
+        uint32_t x = (uint32_t)TruncateToInt64(*v) ^ (uint32_t)TruncateToInt64(r);
+        *v = (double)(int32_t)x;
+        return true;
+    }
+    case '+': *v = *v + r; return true;
+    case '-': *v = *v - r; return true;
+    case '&':
+    case '|': {
+        int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
+        *v = (double)(op == '&' ? a & b : a | b);
+        return true;
+    }
+    default: {
+        bool holds = op == '<' ? *v < r : op == '>' ? *v > r : op == '=' ? *v == r
+                   : op == OP_LE ? *v <= r : op == OP_GE ? *v >= r : *v != r;
+        *v = holds ? 1.0 : 0.0;
+        return true;
+    }
+    }
+}
 float ToFloat(double d);     // beyond the float range: an infinity, never undefined
 // Reads a decimal number as strtod does, without the hexadecimal,
 // infinity and not-a-number forms the engine's reference library lacks.

@@ -35,41 +35,8 @@ constexpr Precedence kPrecedence;
 
 int OperatorStrength(unsigned char op) { return kPrecedence.of[op]; }
 
-// One numeric operator over *v and r.
 bool Apply(Keltra& k, unsigned char op, double* v, double r) {
-    switch (op) {
-    case '^': *v = pow(*v, r); return true;
-    case '*': *v *= r; return true;
-    case '/':
-        if (r == 0.0) return Fail(k, ERR_DIV_ZERO);
-        *v /= r;
-        return true;
-    case '%': {
-        int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
-        if (b == 0) return Fail(k, ERR_DIV_ZERO);
-        *v = b == -1 ? 0.0 : (double)(a % b);    // INT64_MIN % -1 would trap
-        return true;
-    }
-    case OP_XOR: {
-        uint32_t x = (uint32_t)TruncateToInt64(*v) ^ (uint32_t)TruncateToInt64(r);
-        *v = (double)(int32_t)x;
-        return true;
-    }
-    case '+': *v = *v + r; return true;
-    case '-': *v = *v - r; return true;
-    case '&':
-    case '|': {
-        int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
-        *v = (double)(op == '&' ? a & b : a | b);
-        return true;
-    }
-    default: {
-        bool holds = op == '<' ? *v < r : op == '>' ? *v > r : op == '=' ? *v == r
-                   : op == OP_LE ? *v <= r : op == OP_GE ? *v >= r : *v != r;
-        *v = holds ? 1.0 : 0.0;
-        return true;
-    }
-    }
+    return ApplyOp(k, op, v, r);
 }
 
 namespace {

@@ -53,6 +53,9 @@ int64_t ScanElseEnd(Keltra& k, uint32_t from);     // end line of the block
 int64_t ScanSelectEnd(Keltra& k, uint32_t from);
 int64_t ScanWhileEnd(Keltra& k, uint32_t from);
 int64_t ScanRepeatEnd(Keltra& k, uint32_t from);
+// From a select, case or default line: the next case or default line of
+// the same block, or its end line (nested blocks are passed over).
+int64_t ScanNextCase(Keltra& k, uint32_t from);
 
 // Resolves a jump or call target: argument 0 names the label, or `$` and a
 // STRING variable that holds the name. Null with the error code set.

@@ -91,6 +91,17 @@ static int64_t ScanPair(Keltra& k, uint32_t from, int open, int close) {
     return -1;
 }
 
+static int64_t FindNextCase(Keltra& k, uint32_t from) {
+    int depth = 0;
+    for (uint32_t i = from + 1; i < k.lineCount; i++) {
+        int code = LineCode(k, i);
+        if (code == CODE_SELECT) depth++;
+        else if (code == CODE_ENDSELECT && depth-- == 0) return i;
+        else if (depth == 0 && (code == CODE_CASE || code == CODE_DEFAULT)) return i;
+    }
+    return -1;
+}
+
 int64_t ScanIfFalse(Keltra& k, uint32_t from) {
     return Remembered(k, PARTNER_IF_FALSE, from, [&] { return FindIfFalse(k, from); });
 }
@@ -102,6 +113,10 @@ int64_t ScanElseEnd(Keltra& k, uint32_t from) {
 int64_t ScanSelectEnd(Keltra& k, uint32_t from) {
     return Remembered(k, PARTNER_SELECT_END, from,
                       [&] { return ScanPair(k, from, CODE_SELECT, CODE_ENDSELECT); });
+}
+
+int64_t ScanNextCase(Keltra& k, uint32_t from) {
+    return Remembered(k, PARTNER_NEXT_CASE, from, [&] { return FindNextCase(k, from); });
 }
 
 int64_t ScanWhileEnd(Keltra& k, uint32_t from) {

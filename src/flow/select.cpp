@@ -1,48 +1,58 @@
 // The selection block: select line, case lines, default line, end line.
 #include "flow/flow.h"
 #include "engine/line_cache.h"
+#include "eval/compiled.h"
 #include "eval/expression.h"
 #include <cstring>
 
 // Evaluates "selector=case text" for one case line. Selector and case text
 // together may exceed the 256-byte argument buffer: the text is joined in
 // a buffer one byte longer than the evaluator takes, so a longer one is
-// still refused as too long.
+// still refused as too long. A test seen before is found without joining.
 static int CaseMatches(Keltra& k, const char* selector, uint32_t caseLine) {
-    char text[EXPR_TEXT_MAX + 2];
-    size_t cap = sizeof text - 1;
-    size_t n = strnlen(selector, cap);
-    memcpy(text, selector, n);
-    if (n < cap) text[n++] = '=';
-    size_t m = strnlen(k.lines[caseLine] + 3, cap - n);
-    memcpy(text + n, k.lines[caseLine] + 3, m);
-    text[n + m] = 0;
-    double v = k.EvaluateExpression(text, CaseTestMemo(k, caseLine));
+    const char* caseText = k.lines[caseLine] + 3;
+    ExprMemo* memo = CaseTestMemo(k, caseLine);
+    double v;
+    if (!NumberOfJoined(k, selector, '=', caseText, memo, &v)) {
+        char text[EXPR_TEXT_MAX + 2];
+        size_t cap = sizeof text - 1;
+        size_t n = strnlen(selector, cap);
+        memcpy(text, selector, n);
+        if (n < cap) text[n++] = '=';
+        size_t m = strnlen(caseText, cap - n);
+        memcpy(text + n, caseText, m);
+        text[n + m] = 0;
+        v = k.EvaluateExpression(text, memo);
+    }
     if (k.error) return -1;
     return v != 0.0;
 }
 
-// Finds the first body line of the matching case (or the default line);
-// returns -1 on an evaluation error, -2 when nothing matched.
-static int64_t FindCaseBody(Keltra& k, const char* selector, uint32_t from, uint32_t end) {
-    bool matched = false;
-    int depth = 0;
-    int64_t defaultLine = -2;
-    for (uint32_t i = from + 1; i < end; i++) {
+// The line before the first one after a matched case line that is no
+// case or default line; -2 when the block ends first.
+static int64_t BodyAfter(Keltra& k, uint32_t caseLine, uint32_t end) {
+    for (uint32_t i = caseLine + 1; i < end; i++) {
         int code = LineCode(k, i);
-        if (matched) {
-            if (code != CODE_CASE && code != CODE_DEFAULT) return (int64_t)i - 1;
+        if (code != CODE_CASE && code != CODE_DEFAULT) return (int64_t)i - 1;
+    }
+    return -2;
+}
+
+// Finds the first body line of the matching case (or the default line);
+// returns -1 on an evaluation error, -2 when nothing matched. Only the
+// block's own case and default lines are visited.
+static int64_t FindCaseBody(Keltra& k, const char* selector, uint32_t from, uint32_t end) {
+    int64_t defaultLine = -2;
+    for (int64_t i = ScanNextCase(k, from); i >= 0 && i < end; i = ScanNextCase(k, (uint32_t)i)) {
+        if (LineCode(k, (uint32_t)i) == CODE_DEFAULT) {
+            defaultLine = i;
             continue;
         }
-        if (code == CODE_SELECT) depth++;
-        else if (code == CODE_ENDSELECT && depth > 0) depth--;
-        else if (depth == 0 && code == CODE_CASE) {
-            int m = CaseMatches(k, selector, i);
-            if (m < 0) return -1;
-            matched = m != 0;
-        } else if (depth == 0 && code == CODE_DEFAULT) defaultLine = i;
+        int m = CaseMatches(k, selector, (uint32_t)i);
+        if (m < 0) return -1;
+        if (m) return BodyAfter(k, (uint32_t)i, end);
     }
-    return matched ? -2 : defaultLine;
+    return defaultLine;
 }
 
 StatementRecord* Keltra::CmdSelect(StatementRecord* rec) {
