@@ -154,8 +154,21 @@ static Variable* Refuse(Keltra& k, unsigned char code) {
     return nullptr;
 }
 
-static void Link(Keltra& k, Variable* last, Variable* r) {
-    k.ListsChanged();
+// Whether records entering or leaving the list that `start` walks leave
+// the globals as they were: a list behind a nameless head (the current
+// chain of a running subroutine begins with its call's head).
+static bool BehindHead(const Keltra& k, const Variable* start) {
+    if (start == &k.stdinVar) start = k.decimalVar.next;
+    return start && !start->name[0] && !start->isStatic;
+}
+
+static void Changed(Keltra& k, bool behindHead) {
+    if (behindHead) k.ChainChanged();
+    else k.ListsChanged();
+}
+
+static void Link(Keltra& k, Variable* last, Variable* r, bool behindHead) {
+    Changed(k, behindHead);
     r->prev = last;
     r->next = last->next;
     if (r->next) r->next->prev = r;   // never for a true last record
@@ -164,8 +177,8 @@ static void Link(Keltra& k, Variable* last, Variable* r) {
 
 // A record whose storage could not be made is taken out again, so that no
 // record without storage is left behind for later statements to find.
-static Variable* Undo(Keltra& k, Variable* r) {
-    k.ListsChanged();
+static Variable* Undo(Keltra& k, Variable* r, bool behindHead) {
+    Changed(k, behindHead);
     IndexForget(Data(k), r);
     if (r->prev && r->prev->next == r) r->prev->next = r->next;
     if (r->next) r->next->prev = r->prev;
@@ -195,7 +208,8 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
 
     Variable* r = static_cast<Variable*>(ZeroAlloc(sizeof(Variable)));
     if (!r) return Refuse(*this, ERR_NO_MEMORY);
-    Link(*this, last, r);
+    bool behindHead = BehindHead(*this, start);
+    Link(*this, last, r, behindHead);
     memcpy(r->name, key, len);
     r->type = (unsigned char)type;
     IndexNewRecord(*this, start, r);
@@ -207,7 +221,7 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
         return r;
     }
     int ok = bracket ? ShapeIndexed(*this, r, shape, type) : ShapeScalar(*this, r, type, count);
-    if (!ok) return Undo(*this, r);
+    if (!ok) return Undo(*this, r, behindHead);
     if (type == T_ISTRING) r->type = T_STRING;
     return r;
 }

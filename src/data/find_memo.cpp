@@ -149,3 +149,21 @@ Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
     }
     return FindVariable(name, nullptr, allowCall);
 }
+
+Variable* Keltra::FindGlobalMemo(char* name, GlobalMemo* memo) {
+    SiteName site;
+    bool inCall = scopeList.Count() > 0 && scopeList.Head();
+    if (!memo || !inCall || strnlen(name, NAME_MEMO_TEXT + 1) > NAME_MEMO_TEXT || !ParseSite(name, &site) ||
+        site.shape != SITE_PLAIN) {
+        if (memo) memo->hit = nullptr;
+        return FindVariable(name, nullptr, 0);
+    }
+    // The static records and the current chain come first, as in the walk.
+    if (memo->hit && memo->generation == globalsGeneration && !MatchName(*this, &stdoutVar, site.key, site.len))
+        return ResolvePlain(memo->hit);
+    Variable* v = FindVariable(name, nullptr, 0);
+    bool global = v && !MatchName(*this, &stdoutVar, site.key, site.len);
+    memo->hit = global ? v : nullptr;
+    memo->generation = globalsGeneration;
+    return v;
+}

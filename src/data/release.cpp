@@ -126,7 +126,9 @@ void ReleaseAnonymous(Keltra& k) {
 // second walk stops at the last parameter record.
 void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
     if (!first) return;
-    ListsChanged();
+    // A list behind a nameless head is no part of the globals.
+    if (first->name[0] || first->isStatic) ListsChanged();
+    else ChainChanged();
     DataState& ds = Data(*this);
     if (first == &stdoutVar) {
         FlushGraveyard(*this);

@@ -154,10 +154,21 @@ struct Keltra {
     // have found it. A site whose text never changes (a compiled name
     // token) says so in fixedText and skips comparing it.
     Variable* FreshVariable(const char* name, NameMemo* memo, bool fixedText);
+    // What FindVariable(name, nullptr, 0) finds. A plain name that a
+    // running subroutine finds among the globals is remembered in *memo
+    // while the globals stand as they were; its own chain is still looked
+    // through each time (it may have a record of that name by now).
+    Variable* FindGlobalMemo(char* name, GlobalMemo* memo);
     // Bumped whenever a record enters or leaves a list or the current
     // chain is swapped: a lookup remembered under an older value is void.
     uint64_t listGeneration = 1;
-    void ListsChanged() { listGeneration++; }
+    // Bumped with it, except for changes that leave the globals as they
+    // were: the swap of the current chain on call and return, and records
+    // entering or leaving a list that begins with a nameless head (a
+    // call's chain, parameter templates, members).
+    uint64_t globalsGeneration = 1;
+    void ListsChanged() { listGeneration++; globalsGeneration++; }
+    void ChainChanged() { listGeneration++; }
     void ReleaseVariables(Variable* first, int stopAtParam);
     Variable* DeleteVariable(char* name, Variable* record);
     Variable* CurrentChain() { return decimalVar.next; }

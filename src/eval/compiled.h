@@ -115,6 +115,9 @@ struct CompiledExpr {
     // its arguments: an argument's text may differ between runs (a reduced
     // part's value), which each memo checks.
     mutable std::vector<ArgMemo> callMemos;
+    // Each call by name: its subroutine, when a running one found it among
+    // the globals.
+    mutable std::vector<GlobalMemo> labelMemos;
     int pins = 0;          // evaluations running it
     bool retired = false;  // dropped from the cache while running: freed when unpinned
     size_t Bytes() const;

@@ -392,7 +392,7 @@ size_t CompiledExpr::Bytes() const {
            calls.capacity() * sizeof(CompiledCall) + argSlots.capacity() +
            patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo) +
            callMemos.capacity() * sizeof(ArgMemo) + steps.capacity() * sizeof(NumericStep) +
-           nameTokens.capacity() * sizeof(uint16_t);
+           nameTokens.capacity() * sizeof(uint16_t) + labelMemos.capacity() * sizeof(GlobalMemo);
 }
 
 // Every level reduces by the postfix order to one number, and each of its
@@ -491,5 +491,6 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
         memos += c.argCount + 1u;
     }
     ce.callMemos.assign(memos, ArgMemo{});
+    ce.labelMemos.assign(ce.calls.size(), GlobalMemo{});
     ce.numeric = IsNumeric(ce);
 }

@@ -55,7 +55,8 @@ char* CallText(ExprState& st, const CompiledExpr& ce, const CompiledCall& c) {
 }
 
 // Code and first argument, as for a function item read from the text.
-bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledCall& c, int* arg) {
+bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledExpr& ce, const CompiledCall& c,
+               int* arg) {
     if (c.code >= 0) {
         rec->code = (uint16_t)c.code;
         *arg = 0;
@@ -63,7 +64,7 @@ bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledCal
     }
     char* name = st.work + c.nameOffset;
     size_t len = c.nameLength;
-    Variable* v = k.FindVariable(name, nullptr, 0);
+    Variable* v = k.FindGlobalMemo(name, &ce.labelMemos[(size_t)(&c - ce.calls.data())]);
     if (v && v->type == T_LABEL_0 && len < ARG_TEXT_SIZE) memcpy(rec->argText[0], name, len + 1);
     if (!v || v->type != T_LABEL_0) return Fail(k, k.error ? k.error : (unsigned char)ERR_SYNTAX);
     if (len >= ARG_TEXT_SIZE) return Fail(k, ERR_TOO_LONG);
@@ -84,7 +85,7 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
     rec->argCount = 0;
     rec->statementText = CallText(st, ce, c);
     int arg;
-    bool ok = SetTarget(k, st, rec, c, &arg);
+    bool ok = SetTarget(k, st, rec, ce, c, &arg);
     for (int i = 0; ok && i < c.argCount; i++) {
         int slot = ce.argSlots[c.firstArg + i];
         ok = SetArgument(k, st, rec, arg++, st.slotKind[slot], st.slotIndex[slot]);

@@ -21,6 +21,13 @@ struct NameMemo {
     char text[NAME_MEMO_TEXT + 1];   // the text, byte for byte
 };
 
+// A global record found by a plain name from a subroutine, and the
+// globals' generation then (see FindGlobalMemo).
+struct GlobalMemo {
+    Variable* hit;             // null: nothing remembered
+    uint64_t generation;
+};
+
 // The compiled form an expression text was found as, and the generation
 // of the compiled-form cache it was found in (see FindCompiled).
 struct CompiledExpr;

@@ -64,6 +64,7 @@ static Variable* CreateFunctionRecord(Keltra& k, char* name) {
     if (!v) return nullptr;
     v->prev = &k.decimalVar;
     k.scopeList.head->p = v;
+    k.ListsChanged();        // made behind a head of its own, it is a global now
     return v;
 }
 

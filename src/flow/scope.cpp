@@ -8,7 +8,7 @@
 #include "flow/flow.h"
 
 void EnterScope(Keltra& k, Variable* head) {
-    k.ListsChanged();
+    k.ChainChanged();
     k.scopeList.AddTail(k.decimalVar.next);
     k.decimalVar.next = head;
     head->prev = &k.decimalVar;
@@ -18,7 +18,7 @@ void EnterScope(Keltra& k, Variable* head) {
 // the objects they hold, then the parameters, which own no objects and
 // free only storage of their own.
 void LeaveScope(Keltra& k, Variable* head) {
-    k.ListsChanged();
+    k.ChainChanged();
     if (k.scopeList.Count() > 0) {
         Variable* saved = static_cast<Variable*>(k.scopeList.RemoveTail());
         k.decimalVar.next = saved;
