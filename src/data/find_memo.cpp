@@ -97,9 +97,22 @@ Variable* SiteElement(Keltra& k, Variable* r, const NameMemo& m) {
     return nullptr;
 }
 
+// The memo's text read before: only the walks are done again.
+bool Rematch(Keltra& k, NameMemo& m) {
+    m.hit = MatchName(k, &k.stdoutVar, m.text + m.keyAt, m.keyLen);
+    if (!m.hit) {
+        m.shape = SITE_NONE;
+        return false;
+    }
+    m.indexHit = m.shape == SITE_NAME_INDEX ? MatchName(k, &k.stdoutVar, m.text + m.indexAt, m.indexLen) : nullptr;
+    m.generation = k.listGeneration;
+    return true;
+}
+
 // Looks the site up afresh into the memo; false when it is not one to
 // remember.
 bool Remember(Keltra& k, const char* text, NameMemo& m) {
+    if (m.shape != SITE_NONE && SameText(text, m)) return Rematch(k, m);
     m.shape = SITE_NONE;
     SiteName site;
     size_t n = strnlen(text, NAME_MEMO_TEXT + 1);
@@ -116,6 +129,10 @@ bool Remember(Keltra& k, const char* text, NameMemo& m) {
     }
     m.generation = k.listGeneration;
     memcpy(m.text, text, n + 1);
+    m.keyAt = (uint8_t)(site.key - text);
+    m.keyLen = (uint8_t)site.len;
+    m.indexAt = site.index ? (uint8_t)(site.index - text) : 0;
+    m.indexLen = (uint8_t)site.indexLen;
     m.shape = site.shape;
     return true;
 }

@@ -184,6 +184,8 @@ void IndexDelete(DataState& ds, uint32_t id) {
 static Variable* StaticPart(Keltra& k, Variable* start, const char* key, size_t len, Variable** hit) {
     if (!IsStaticRecord(k, start)) return start;
     unsigned char first = Lower((unsigned char)key[0]);
+    // The static names are fixed: SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC.
+    if (first != 's' && first != 'd') return k.decimalVar.next;
     for (Variable* r = start; r; r = r->next) {
         if (Lower((unsigned char)r->name[0]) == first && NameEquals(r->name, key, len)) {
             *hit = r;

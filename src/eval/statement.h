@@ -18,6 +18,8 @@ struct NameMemo {
     uint64_t generation;
     int64_t number;            // "name[digits]": the index
     uint8_t shape;             // how the text was read
+    uint8_t keyAt, keyLen;     // where the name and the index name lie in text
+    uint8_t indexAt, indexLen;
     char text[NAME_MEMO_TEXT + 1];   // the text, byte for byte
 };
 
