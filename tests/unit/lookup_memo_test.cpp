@@ -1,7 +1,9 @@
-// Remembered lookups (FindVariableMemo) against fresh ones: through random
-// declarations, deletions, subroutine chains entered and left, and index
-// values that change, every site with its memo must find the record, the
-// element and the error code that FindVariable finds at that moment.
+// Remembered lookups (FindVariableMemo, FindGlobalMemo) against fresh ones:
+// through random declarations (in the current chain and among the globals
+// while a subroutine's chain is current), deletions, subroutine chains
+// entered and left, and index values that change, every site with its
+// memo must find the record, the element and the error code that
+// FindVariable finds at that moment.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <random>
@@ -37,6 +39,13 @@ struct Memo : ::testing::Test {
         Variable* v = memo ? k.FindVariableMemo(buf.data(), memo, 0) : k.FindVariable(buf.data(), nullptr, 0);
         return {v, v ? v->data : nullptr, k.error};
     }
+    Outcome LookGlobal(const std::string& text, GlobalMemo* memo) {
+        std::vector<char> buf(text.begin(), text.end());
+        buf.push_back(0);
+        k.error = 0;
+        Variable* v = k.FindGlobalMemo(buf.data(), memo);
+        return {v, v ? v->data : nullptr, k.error};
+    }
     void SetInt(const char* name, int32_t value) {
         Outcome o = Look(name, nullptr);
         if (o.v && o.v->type == T_INT && o.v->data) memcpy(o.v->data, &value, sizeof value);
@@ -51,18 +60,27 @@ void ExpectSame(Memo& t, const std::string& site, NameMemo* memo, int step) {
     ASSERT_EQ(a.error, b.error) << "step " << step << " site " << site;
 }
 
+void ExpectSameGlobal(Memo& t, const std::string& site, GlobalMemo* memo, int step) {
+    Outcome a = t.LookGlobal(site, memo);
+    Outcome b = t.Look(site, nullptr);
+    ASSERT_EQ(a.v, b.v) << "step " << step << " global site " << site;
+    ASSERT_EQ(a.data, b.data) << "step " << step << " global site " << site;
+    ASSERT_EQ(a.error, b.error) << "step " << step << " global site " << site;
+}
+
 TEST_F(Memo, AgreesWithFreshLookupsThroughChurn) {
     const std::vector<std::string> sites = {
         "n1", "N1", " n1 ", "n2", "arr", "arr[1]", "arr[ 3 ]", "arr[n1]", "ARR[n2]", "arr[9]",
         "arr[010]", "s", "s[2]", "n1.x", "arr[n1+1]", "d", "arr[d]",
     };
     std::vector<NameMemo> memos(sites.size(), NameMemo{});
+    std::vector<GlobalMemo> globalMemos(sites.size(), GlobalMemo{});
     std::vector<Variable*> heads;
     std::mt19937 rng(2024);
     const char* names[] = {"n1", "n2", "arr", "s", "d"};
     for (int step = 0; step < 3000; step++) {
         std::string name = names[rng() % 5];
-        switch (rng() % 7) {
+        switch (rng() % 8) {
         case 0:
             Create(name == "arr" ? "arr[5]" : name == "s" ? "s" : name,
                    name == "s" ? T_STRING : name == "d" ? T_DOUBLE : T_INT);
@@ -90,12 +108,26 @@ TEST_F(Memo, AgreesWithFreshLookupsThroughChurn) {
                 heads.pop_back();
             }
             break;
+        case 5:
+            // A global made while a subroutine's chain is current (as a
+            // library function's record is).
+            if (!heads.empty() && k.scopeList.Head()) {
+                std::string decl = name == "arr" ? "arr[5]" : name;
+                std::vector<char> buf(decl.begin(), decl.end());
+                buf.push_back(0);
+                k.CreateVariable(buf.data(), T_INT, 1, static_cast<Variable*>(k.scopeList.Head()));
+                k.error = 0;
+            }
+            break;
         default:
             SetInt("n1", (int32_t)(rng() % 7) - 1);
             SetInt("n2", (int32_t)(rng() % 7));
             break;
         }
-        for (size_t i = 0; i < sites.size(); i++) ExpectSame(*this, sites[i], &memos[i], step);
+        for (size_t i = 0; i < sites.size(); i++) {
+            ExpectSame(*this, sites[i], &memos[i], step);
+            ExpectSameGlobal(*this, sites[i], &globalMemos[i], step);
+        }
     }
     while (!heads.empty()) {
         LeaveScope(k, heads.back());
