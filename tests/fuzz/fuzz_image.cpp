@@ -1,7 +1,11 @@
 // Image to line table to label pre-pass to the decoding of every line.
 // Decoding a call by name looks the name up, and an index in it may call a
-// subroutine of the program: the lines that runs are bounded as in whole
-// runs, and it works in a scratch folder.
+// subroutine of the program: the lines that runs are bounded, and it works
+// in a scratch folder. The bound is far lower than in whole runs: running
+// code is the run target's work, and a grown corpus of images whose lines
+// call subroutines spent nearly all its time running 5000 lines per input
+// (about 100 inputs a second instead of thousands).
+enum { DECODE_RUN_LIMIT = 250 };
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -15,6 +19,7 @@ static void DecodeAll(Keltra& k) {
     if (!k.Prepare()) return;
     k.error = 0;
     FuzzBounds(k);
+    k.runLimit = DECODE_RUN_LIMIT;
     if (!k.BuildLineTable()) return;
     k.prepared = 0;
     bool labelled = k.LabelPrePass();
