@@ -434,6 +434,62 @@ TEST(ExpressionDiff, GeneratedSoup) {
     for (int n = 0; n < 6000; n++) diff.Check(n % 2 ? g.Soup() : g.Mutate(g.Expr(1)));
 }
 
+// A case test: "selector=case" made from two texts. Seen before, it is
+// found through its memo without joining the texts; the outcome must be
+// what the whole evaluation of the joined text gives, first time and again.
+// One memo serves all the texts, as one case line's memo serves whatever
+// its texts are at the time: a memo made for other texts (another
+// selector, the same bytes split elsewhere) must not be taken.
+TEST(ExpressionDiff, JoinedCaseTests) {
+    Differ diff;
+    diff.SetUp();
+    Generator g(5);
+    int joined = 0;
+    ExprMemo memo{nullptr, 0};
+    std::string previous = "i", previousText = "i=7";
+    for (int n = 0; n < 3000 && diff.failures < 10; n++) {
+        std::string selector = n % 4 ? g.Pure(1) : g.Expr(1);
+        std::string cases = n % 3 == 0 ? g.Pure(2) : n % 3 == 1 ? g.Num(2) : g.Text(2);
+        if (n % 50 == 0) selector = std::string(600, ' ') + selector;    // joined, too long
+        if (n % 7 == 0) selector = previous;                            // the same selector again
+        size_t at = previousText.size() > 2 ? 1 + (size_t)g.Pick((int)previousText.size() - 2) : 0;
+        if (n % 5 == 0 && at && previousText[at] != '=') {
+            // The last text but for one byte, where the '=' now stands.
+            selector = previousText.substr(0, at);
+            cases = previousText.substr(at + 1);
+        }
+        previous = selector;
+        std::string text = selector + "=" + cases;
+        previousText = text;
+        for (int round = 0; round < 3; round++) {
+            Outcome a = Evaluate(diff.plain, text);
+            DiffKeltra& k = diff.compiled;
+            k.current = text;
+            k.log.clear();
+            k.error = 0;
+            double v = 0.0;
+            bool quick = NumberOfJoined(k, selector.c_str(), '=', cases.c_str(), &memo, &v);
+            if (quick) joined++;
+            else v = text.size() <= EXPR_TEXT_MAX ? k.EvaluateExpression(text.c_str(), &memo)
+                                                 : k.EvaluateExpression(text.c_str());
+            Outcome b;
+            memcpy(&b.bits, &v, sizeof v);
+            b.error = k.error;
+            b.textResult = k.textResult;
+            b.text = Visible(k.sysString && k.sysString->base ? (const char*)k.sysString->base : "");
+            b.log = k.log;
+            bool same = a.bits == b.bits && a.error == b.error && a.textResult == b.textResult &&
+                        (quick || a.text == b.text) && a.log == b.log;
+            if (same) continue;
+            diff.failures++;
+            ADD_FAILURE() << "case test \"" << Visible(text) << "\" round " << round << (quick ? " (memo)" : "")
+                          << "\n  whole: error " << a.error << " text " << a.textResult << " bits " << a.bits
+                          << "\n  case:  error " << b.error << " text " << b.textResult << " bits " << b.bits;
+        }
+    }
+    EXPECT_GT(joined, 250) << "too few case tests were found through their memo";
+}
+
 // Texts the compiler leaves to the rewriting evaluator still evaluate.
 TEST(ExpressionDiff, RefusedTextsTakeTheRewritingPath) {
     Differ diff;
