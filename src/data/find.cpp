@@ -166,8 +166,15 @@ static Variable* EventWindowVariable(Keltra& k, Variable* list) {
 }
 
 // Runs the text as a statement; its result variable stands for the name.
+// The statement may look a name up again and so nest without end (a
+// selection whose case test runs the same name): the native stack budget
+// ends it with error 34, as it ends a deep recursion of subroutines.
 static Variable* CallFallBack(Keltra& k, const char* text) {
     k.error = 0;
+    if (!k.RoomToNest()) {
+        k.error = ERR_STACK_FULL;
+        return nullptr;
+    }
     DataState& ds = Data(k);
     size_t depth = (size_t)ds.callDepth;
     if (depth >= ds.callRecords.size()) ds.callRecords.resize(depth + 1, nullptr);
@@ -179,14 +186,18 @@ static Variable* CallFallBack(Keltra& k, const char* text) {
     if (!line) { k.error = ERR_NO_MEMORY; return nullptr; }
     memcpy(line, text, n + 1);
     Variable* result = nullptr;
+    // Decoding may look names up too: a fall-back nested in it takes a
+    // record of its own, not this one.
+    k.nestDepth++;
+    ds.callDepth++;
     if (k.DecodeLine(rec, line)) {
         k.error = ERR_NOT_FOUND;
     } else {
-        ds.callDepth++;
         StatementRecord* ok = k.Dispatch(rec);
-        Data(k).callDepth--;
         if (ok && !k.error) result = k.ResultVariable(rec->resultType);
     }
+    Data(k).callDepth--;
+    k.nestDepth--;
     free(line);
     return result;
 }

@@ -97,11 +97,25 @@ struct Keltra {
     StatementRecord* recB = nullptr;
     int32_t* controlStack = nullptr;
     int32_t controlTop = 0;
-    // Native stack that nested subroutine calls may take, counted from the
-    // outermost call; beyond it a call fails with error 34. The entries run
-    // the interpreter on a 256 MB thread; a harness on a smaller stack (the
-    // main thread of a test or fuzz target) lowers it.
+    // Native stack that nested runs (subroutine calls, names run as
+    // statements) may take, counted from the outermost one; beyond it a
+    // nested run fails with error 34. The entries run the interpreter on a
+    // 256 MB thread; a harness on a smaller stack (the main thread of a
+    // test or fuzz target) lowers it.
     size_t callStackBudget = (size_t)160 << 20;
+    uint32_t nestDepth = 0;          // nested runs under way
+    uintptr_t nestBase = 0;          // native stack position of the outermost
+    // Whether one more nested run fits the budget; the caller counts it in
+    // nestDepth while it runs.
+    bool RoomToNest() {
+        uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        if (nestDepth == 0) {
+            nestBase = here;
+            return true;
+        }
+        size_t used = here < nestBase ? nestBase - here : here - nestBase;
+        return used < callStackBudget;
+    }
 
     GrowText windowClass1, windowClass2;
     Handler handlers[HANDLER_COUNT];

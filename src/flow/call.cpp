@@ -5,15 +5,8 @@
 #include <cstring>
 
 // Depth and native stack checks before a call nests once more.
-static bool RoomToNest(Keltra& k, FlowState& fs) {
-    if (fs.callDepth >= MAX_CALL_DEPTH) return false;
-    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if (fs.callDepth == 0) {
-        fs.stackBase = here;
-        return true;
-    }
-    size_t used = here < fs.stackBase ? fs.stackBase - here : here - fs.stackBase;
-    return used < k.callStackBudget;
+static bool CallMayNest(Keltra& k, FlowState& fs) {
+    return fs.callDepth < MAX_CALL_DEPTH && k.RoomToNest();
 }
 
 // Runs lines from the one after the label until a return statement has
@@ -39,8 +32,10 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
     if (!body) return k.Fail(ERR_NO_MEMORY);
     EnterScope(k, head);
     fs.callDepth++;
+    k.nestDepth++;
     k.currentLine = (uint32_t)label->auxA + 1;
     int returned = RunBody(k, body);
+    k.nestDepth--;
     fs.callDepth--;
     rec->resultType = body->resultType;
     LeaveScope(k, head);
@@ -50,7 +45,7 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
 
 StatementRecord* Keltra::CmdCallSub(StatementRecord* rec) {
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
-    if (!RoomToNest(*this, Flow(*this))) return Fail(ERR_STACK_FULL);
+    if (!CallMayNest(*this, Flow(*this))) return Fail(ERR_STACK_FULL);
     if (!PushFrame(*this, (int32_t)currentLine, MARK_CALL)) return nullptr;
     Variable* label = ResolveLabel(*this, rec);
     if (!label) return nullptr;

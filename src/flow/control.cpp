@@ -10,7 +10,6 @@ void FlowState::Reset() {
     for (StatementRecord* r : bodyRecords) Keltra::FreeStatementRecord(r);
     bodyRecords.clear();
     callDepth = 0;
-    stackBase = 0;
 }
 
 // A record laid out as NewStatementRecord makes it. That operation resets

@@ -16,8 +16,8 @@ enum FlowCode {
 // Subroutine calls nest the body loop on the native stack. Besides the
 // control stack (two entries per call), two limits keep a deep recursion
 // from overflowing it: a call depth, and a budget of native stack bytes
-// measured from the outermost call (Keltra::callStackBudget). Both end the
-// call with error 34.
+// measured from the outermost nested run (Keltra::RoomToNest). Both end
+// the call with error 34.
 // The depth matches what the control stack allows; a return value that
 // calls again (RETURN n * f(n - 1)) pops its frame first, so only the
 // depth limit bounds that kind of recursion.
@@ -25,7 +25,6 @@ enum { MAX_CALL_DEPTH = 2048 };
 
 struct FlowState : SubsystemState {
     int callDepth = 0;
-    uintptr_t stackBase = 0;          // native stack position of the outermost call
     std::vector<StatementRecord*> bodyRecords;   // one per call depth, reused
     ~FlowState() override;
     void Reset() override;
