@@ -162,11 +162,8 @@ struct Outcome {
     std::string text, log;
 };
 
-Outcome Evaluate(DiffKeltra& k, const std::string& text) {
-    k.current = text;
-    k.log.clear();
-    k.error = 0;
-    double d = k.EvaluateExpression(text.c_str());
+// The interpreter's state after an evaluation of text gave d.
+Outcome Observe(DiffKeltra& k, double d) {
     Outcome o;
     memcpy(&o.bits, &d, sizeof d);
     o.error = k.error;
@@ -174,6 +171,17 @@ Outcome Evaluate(DiffKeltra& k, const std::string& text) {
     o.text = Visible(k.sysString && k.sysString->base ? (const char*)k.sysString->base : "");
     o.log = k.log;
     return o;
+}
+
+void StartEvaluation(DiffKeltra& k, const std::string& text) {
+    k.current = text;
+    k.log.clear();
+    k.error = 0;
+}
+
+Outcome Evaluate(DiffKeltra& k, const std::string& text) {
+    StartEvaluation(k, text);
+    return Observe(k, k.EvaluateExpression(text.c_str()));
 }
 
 struct Differ {
@@ -464,20 +472,13 @@ TEST(ExpressionDiff, JoinedCaseTests) {
         for (int round = 0; round < 3; round++) {
             Outcome a = Evaluate(diff.plain, text);
             DiffKeltra& k = diff.compiled;
-            k.current = text;
-            k.log.clear();
-            k.error = 0;
+            StartEvaluation(k, text);
             double v = 0.0;
             bool quick = NumberOfJoined(k, selector.c_str(), '=', cases.c_str(), &memo, &v);
             if (quick) joined++;
             else v = text.size() <= EXPR_TEXT_MAX ? k.EvaluateExpression(text.c_str(), &memo)
                                                  : k.EvaluateExpression(text.c_str());
-            Outcome b;
-            memcpy(&b.bits, &v, sizeof v);
-            b.error = k.error;
-            b.textResult = k.textResult;
-            b.text = Visible(k.sysString && k.sysString->base ? (const char*)k.sysString->base : "");
-            b.log = k.log;
+            Outcome b = Observe(k, v);
             bool same = a.bits == b.bits && a.error == b.error && a.textResult == b.textResult &&
                         (quick || a.text == b.text) && a.log == b.log;
             if (same) continue;

@@ -52,20 +52,21 @@ struct Memo : ::testing::Test {
     }
 };
 
-void ExpectSame(Memo& t, const std::string& site, NameMemo* memo, int step) {
-    Outcome a = t.Look(site, memo);
-    Outcome b = t.Look(site, nullptr);
+// A remembered lookup (a) against a fresh one (b) of the same site.
+void ExpectOutcome(const Outcome& a, const Outcome& b, const std::string& site, int step) {
     ASSERT_EQ(a.v, b.v) << "step " << step << " site " << site;
     ASSERT_EQ(a.data, b.data) << "step " << step << " site " << site;
     ASSERT_EQ(a.error, b.error) << "step " << step << " site " << site;
 }
 
+void ExpectSame(Memo& t, const std::string& site, NameMemo* memo, int step) {
+    Outcome a = t.Look(site, memo);
+    ExpectOutcome(a, t.Look(site, nullptr), site, step);
+}
+
 void ExpectSameGlobal(Memo& t, const std::string& site, GlobalMemo* memo, int step) {
     Outcome a = t.LookGlobal(site, memo);
-    Outcome b = t.Look(site, nullptr);
-    ASSERT_EQ(a.v, b.v) << "step " << step << " global site " << site;
-    ASSERT_EQ(a.data, b.data) << "step " << step << " global site " << site;
-    ASSERT_EQ(a.error, b.error) << "step " << step << " global site " << site;
+    ExpectOutcome(a, t.Look(site, nullptr), "global " + site, step);
 }
 
 TEST_F(Memo, AgreesWithFreshLookupsThroughChurn) {
