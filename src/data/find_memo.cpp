@@ -170,8 +170,7 @@ Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
 Variable* Keltra::FindGlobalMemo(char* name, GlobalMemo* memo) {
     SiteName site;
     bool inCall = scopeList.Count() > 0 && scopeList.Head();
-    if (!memo || !inCall || strnlen(name, NAME_MEMO_TEXT + 1) > NAME_MEMO_TEXT || !ParseSite(name, &site) ||
-        site.shape != SITE_PLAIN) {
+    if (!memo || !inCall || !ParseSite(name, &site) || site.shape != SITE_PLAIN) {
         if (memo) memo->hit = nullptr;
         return FindVariable(name, nullptr, 0);
     }

@@ -105,6 +105,13 @@ CompiledExpr* Compile(const char* text, size_t n, uint64_t hash) {
     return ce;
 }
 
+// The memo's form while the cache still holds it (a cache that started
+// over leaves the memo's pointer dangling); null otherwise.
+CompiledExpr* MemoForm(const CompiledCache* cache, const ExprMemo* memo) {
+    if (!cache || !memo || !memo->form || memo->epoch != cache->epoch) return nullptr;
+    return memo->form;
+}
+
 }  // namespace
 
 CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo) {
@@ -112,10 +119,10 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo
     if (!es.cache) es.cache = new (std::nothrow) CompiledCache;
     if (!es.cache) return nullptr;
     CompiledCache& cache = *es.cache;
-    if (memo && memo->form && memo->epoch == cache.epoch && memo->form->text.size() == n &&
-        memcmp(memo->form->text.data(), text, n) == 0) {
-        memo->form->pins++;
-        return memo->form;
+    CompiledExpr* seen = MemoForm(es.cache, memo);
+    if (seen && seen->text.size() == n && memcmp(seen->text.data(), text, n) == 0) {
+        seen->pins++;
+        return seen;
     }
     uint64_t hash = HashText(text, n);
     CompiledExpr* ce = cache.Find(text, n, hash);
@@ -143,13 +150,14 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo
 CompiledExpr* FindJoined(Keltra& k, const char* a, size_t la, char sep, const char* b, size_t lb,
                          ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
-    if (!es.compile || !es.cache || !memo || !memo->form || memo->epoch != es.cache->epoch) return nullptr;
-    const std::string& t = memo->form->text;
+    CompiledExpr* seen = es.compile ? MemoForm(es.cache, memo) : nullptr;
+    if (!seen) return nullptr;
+    const std::string& t = seen->text;
     if (t.size() != la + 1 + lb || memcmp(t.data(), a, la) != 0 || t[la] != sep ||
         memcmp(t.data() + la + 1, b, lb) != 0)
         return nullptr;
-    memo->form->pins++;
-    return memo->form;
+    seen->pins++;
+    return seen;
 }
 
 void UnpinCompiled(CompiledExpr* ce) {
