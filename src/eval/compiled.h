@@ -89,6 +89,10 @@ struct CompiledLevel {
     // from that when all its items turn out to be numbers.
     uint8_t postfixLength; // 0: the parser computes it
     uint8_t postfix[EXPR_MAX_ITEMS + EXPR_MAX_OPS];
+    // A list in parentheses of numbers, constants, texts and names, only
+    // commas between them and nothing negated (a function item's argument
+    // list): each token is a part as it stands, and nothing is looked up.
+    bool plainList;
 };
 
 struct CompiledExpr {

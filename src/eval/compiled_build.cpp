@@ -93,6 +93,7 @@ struct Builder {
     bool Operator(char** cursor);
     bool Token(char** cursor, char* end);
     bool Level(char* start, bool inParens);
+    bool PlainList() const;
     void PartShapes(PartShape* out);
     void Postfix();
     bool WriteBack(char* start, char* end);
@@ -303,6 +304,21 @@ void Builder::Postfix() {
     lv.postfixLength = (uint8_t)n;
 }
 
+bool Builder::PlainList() const {
+    if (lv.noParts || lv.writeFail || lv.negated || lv.tokenCount != lv.itemCount ||
+        lv.itemCount != lv.opCount + 1 || lv.partCount != lv.itemCount)
+        return false;
+    for (int i = 0; i < lv.opCount; i++)
+        if (lv.ops[i] != ',') return false;
+    for (int i = 0; i < lv.tokenCount; i++) {
+        const CompiledToken& t = ce.tokens[lv.firstToken + i];
+        if (t.item != i) return false;
+        if (t.kind != CT_NUMBER && t.kind != CT_CONSTANT && t.kind != CT_TEXT && t.kind != CT_NAME)
+            return false;
+    }
+    return true;
+}
+
 // Writes the level's placeholders over it as the evaluator does, with
 // stand-in bytes for the parts' kinds and indices.
 bool Builder::WriteBack(char* start, char* end) {
@@ -365,6 +381,7 @@ bool Builder::Level(char* start, bool inParens) {
         Postfix();
         if (partTotal > EXPR_MAX_SLOTS) return Refuse();    // no run may reach the accumulator limits
         if (inParens) ok = WriteBack(start, end);
+        lv.plainList = ok && inParens && PlainList();
     }
     if (!refused) ce.levels.push_back(lv);
     return ok;

@@ -198,6 +198,35 @@ bool AppendParts(Keltra& k, ExprState& st, const CompiledLevel& cl) {
     return true;
 }
 
+// A plain list: the parts the evaluator would make of its items and
+// accumulate, made straight from the tokens.
+bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledLevel& cl) {
+    const CompiledToken* t = ce.tokens.data() + cl.firstToken;
+    for (int i = 0; i < cl.tokenCount; i++, t++) {
+        unsigned char kind;
+        int index;
+        if (t->kind == CT_NUMBER || t->kind == CT_CONSTANT) {
+            if (st.numberCount >= EXPR_MAX_NUMBERS) return Fail(k, ERR_EXPR_TOO_LONG);
+            st.numbers[st.numberCount++] =
+                t->kind == CT_NUMBER ? t->number : (double)(uint32_t)k.constants[t->offset];
+            kind = PH_NUMBER;
+            index = st.numberCount;
+        } else {
+            if (st.textCount >= EXPR_MAX_TEXTS) return Fail(k, ERR_EXPR_TOO_LONG);
+            GrowText& g = st.texts[st.textCount++];
+            if (g.Reserve((uint32_t)t->length + 1) < (uint32_t)t->length + 1) return Fail(k, ERR_NO_MEMORY);
+            memcpy(g.buf, st.work + t->offset, t->length);
+            g.buf[t->length] = 0;
+            kind = t->kind == CT_TEXT ? PH_TEXT : PH_NAME;
+            index = st.textCount;
+        }
+        st.slotKind[cl.firstSlot + i] = kind;
+        st.slotIndex[cl.firstSlot + i] = (unsigned char)index;
+    }
+    k.textResult = cl.tokenCount == 1 && ce.tokens[cl.firstToken].kind == CT_TEXT;
+    return true;
+}
+
 }  // namespace
 
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
@@ -276,6 +305,10 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce) {
     memcpy(st.work, ce.pool.data(), ce.pool.size());
     st.numberCount = st.textCount = 0;
     for (const CompiledLevel& cl : ce.levels) {
+        if (cl.plainList) {
+            if (!AppendList(k, st, ce, cl)) return 0.0;
+            continue;
+        }
         if (!FillItems(k, st, ce, cl)) return 0.0;
         bool computed = cl.postfixLength ? ComputePostfix(k, st.level, cl) : ComputeLevel(k, st.level);
         if (!computed || !AppendParts(k, st, cl)) return 0.0;
