@@ -13,6 +13,11 @@
 
 struct Keltra;
 typedef StatementRecord* (Keltra::*Handler)(StatementRecord*);
+// A handler's twin for a function item whose arguments the evaluator
+// resolved already (see DirectArg): it gives the result and the side
+// effects the statement handler would give for the same values, or
+// declines before it has changed anything.
+typedef int (*DirectHandler)(Keltra&, StatementRecord*, const DirectArg*, int count);
 
 enum { HANDLER_COUNT = 250, CONSTANT_COUNT = 498, CONTROL_STACK_SIZE = 4096,
        OUTPUT_BUFFER_SIZE = 65535 };
@@ -119,6 +124,7 @@ struct Keltra {
 
     GrowText windowClass1, windowClass2;
     Handler handlers[HANDLER_COUNT];
+    DirectHandler directs[HANDLER_COUNT] = {};
     SubsystemState* ext[EXT_COUNT] = {};
 
     template <class T> T& Ext(ExtSlot slot) {
@@ -144,6 +150,9 @@ struct Keltra {
 
     // ---- values and expressions (eval/) ------------------------------------
     ValueRecord* EvaluateArgument(ValueRecord* out, StatementRecord* rec, int index, int expectedType);
+    // The value EvaluateArgument gives for a direct argument; false, with
+    // nothing changed, where it would fail.
+    bool DirectValue(ValueRecord* out, const DirectArg& arg, int expectedType);
     // A memo (may be null) keeps the compiled form for a site whose text
     // is mostly the same from one run to the next.
     double EvaluateExpression(const char* text, ExprMemo* memo = nullptr);

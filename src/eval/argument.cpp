@@ -30,6 +30,8 @@ void SetFromDouble(ValueRecord* out, double d) {
     out->intValue = LowInt32(out->int64Value);
 }
 
+void IntegerForms(ValueRecord* out, int expectedType);
+
 // Class 0: a decimal fraction (type FLOAT), a hexadecimal or octal number
 // with "x" somewhere in it, or a decimal integer (INT, or INT64 when it
 // does not fit 32 bits).
@@ -51,6 +53,11 @@ void NumberLiteral(ValueRecord* out, char* t, int expectedType) {
         out->intValue = LowInt32(v);
         out->type = v == (long long)out->intValue ? T_INT : T_INT64;
     }
+    IntegerForms(out, expectedType);
+}
+
+// The other forms of an integer literal's value.
+void IntegerForms(ValueRecord* out, int expectedType) {
     out->floatValue = (float)out->intValue;
     out->doubleValue = out->type == T_INT64 ? (double)out->int64Value : (double)out->intValue;
     if (expectedType == T_WINDOW_OR_DIALOG || expectedType == T_WINDOW) {
@@ -74,12 +81,18 @@ void TextLiteral(Keltra& k, ValueRecord* out, char* t) {
 
 // Class 2: a variable (or the result variable of a function token run by
 // the lookup), its value in every form its type allows.
+void VariableValue(Keltra& k, ValueRecord* out, Variable* v, int expectedType);
+
 void NamedValue(Keltra& k, ValueRecord* out, char* t, NameMemo* memo, int expectedType) {
     Variable* v = k.FindVariableMemo(t, memo, 1);
     if (!v) {
         if (!k.error) k.error = ERR_SYNTAX;
         return;
     }
+    VariableValue(k, out, v, expectedType);
+}
+
+void VariableValue(Keltra& k, ValueRecord* out, Variable* v, int expectedType) {
     const unsigned char* d = v->data;
     out->variable = v;
     out->address = v->data;
@@ -226,4 +239,29 @@ ValueRecord* Keltra::EvaluateArgument(ValueRecord* out, StatementRecord* rec, in
     }
     if (!error) error = TypeCheck(out->type, expectedType);
     return error ? nullptr : out;
+}
+
+// A whole number reads as its digits would, a text as its quoted literal
+// (read once), a variable as its name.
+bool Keltra::DirectValue(ValueRecord* out, const DirectArg& arg, int expectedType) {
+    memset(out, 0, sizeof *out);
+    unsigned char saved = error;
+    switch (arg.kind) {
+    case DirectArg::NUMBER:
+        out->int64Value = arg.number;
+        out->intValue = arg.number;
+        out->type = T_INT;
+        IntegerForms(out, expectedType);
+        break;
+    case DirectArg::TEXT:
+        out->text = arg.text;
+        out->type = T_STRING;
+        break;
+    default:
+        VariableValue(*this, out, arg.var, expectedType);
+        break;
+    }
+    if (!error && !TypeCheck(out->type, expectedType)) return true;
+    error = saved;
+    return false;
 }

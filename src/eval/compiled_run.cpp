@@ -8,6 +8,8 @@
 
 namespace {
 
+enum { MAX_DIRECT_ARGS = 3 };
+
 bool Fail(Keltra& k, unsigned char code) {
     k.error = code;
     return false;
@@ -76,8 +78,61 @@ bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledExp
     return true;
 }
 
+// The item's arguments as a direct handler takes them; false where one
+// would not read back from its text as it stands (a number that travels
+// as a fraction, a text too long for an argument, a negated name, a name
+// without a fresh lookup memo).
+bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, DirectArg* out) {
+    for (int i = 0; i < c.argCount; i++) {
+        int slot = ce.argSlots[c.firstArg + i];
+        int kind = st.slotKind[slot], index = st.slotIndex[slot];
+        int limit = kind == PH_NUMBER ? st.numberCount : st.textCount;
+        if (index < 1 || index > limit) return false;
+        DirectArg& a = out[i];
+        if (kind == PH_NUMBER) {
+            double n = st.numbers[index - 1];
+            if (!(n >= -2147483648.0 && n <= 2147483647.0 && n == (double)(int32_t)n)) return false;
+            a.kind = DirectArg::NUMBER;
+            a.number = (int32_t)n;
+            continue;
+        }
+        char* text = st.texts[index - 1].buf;
+        size_t len = text ? strlen(text) : 0;
+        if (!text || len + 2 >= ARG_TEXT_SIZE) return false;
+        if (kind == PH_TEXT) {
+            a.kind = DirectArg::TEXT;
+            a.text = text;
+            continue;
+        }
+        if (kind != PH_NAME || text[0] == '-') return false;
+        a.var = k.FreshVariable(text, &ce.callMemos[c.firstMemo + i].name, false);
+        if (!a.var) return false;
+        a.kind = DirectArg::VARIABLE;
+    }
+    return true;
+}
+
+// A statement-coded item with a direct handler, from its resolved
+// arguments; DIRECT_DECLINED when the item has to run as a statement.
+int RunDirect(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
+    DirectArg args[MAX_DIRECT_ARGS];
+    if (k.error || c.tooManyArgs || c.argCount > MAX_DIRECT_ARGS || !DirectArgs(k, st, ce, c, args))
+        return DIRECT_DECLINED;
+    StatementRecord* rec = AcquireCallRecord(k);
+    if (!rec) return DIRECT_DECLINED;
+    rec->resultType = T_NONE;
+    int outcome = k.directs[c.code](k, rec, args, c.argCount);
+    if (outcome == DIRECT_DONE && !TakeResult(k, rec->resultType, item)) outcome = DIRECT_FAILED;
+    ReleaseCallRecord(k, rec);
+    return outcome;
+}
+
 bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
     SetNumber(item, 0.0);
+    if (c.code >= 0 && k.directs[c.code]) {
+        int outcome = RunDirect(k, st, ce, c, item);
+        if (outcome != DIRECT_DECLINED) return outcome == DIRECT_DONE;
+    }
     StatementRecord* rec = AcquireCallRecord(k);
     if (!rec) return Fail(k, k.error ? k.error : (unsigned char)ERR_NO_MEMORY);
     rec->resultType = T_NONE;

@@ -16,3 +16,18 @@ struct ValueRecord {
     char charValue;
     unsigned char type;
 };
+
+// A function item's argument as the evaluator holds it before it would
+// write the argument's text: a whole number that fits 32 bits, a text, or
+// the variable a name stands for (found from a fresh lookup memo).
+struct DirectArg {
+    enum Kind : uint8_t { NUMBER, TEXT, VARIABLE };
+    uint8_t kind;
+    int32_t number;
+    char* text;
+    Variable* var;
+};
+
+// What a direct handler did: nothing (the statement handler has to run
+// the item, and will meet any error itself), its result, or an error.
+enum DirectOutcome { DIRECT_DECLINED, DIRECT_DONE, DIRECT_FAILED };

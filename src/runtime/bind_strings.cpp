@@ -1,4 +1,5 @@
 #include "engine/keltra.h"
+#include "runtime/strings_result.h"
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindStrings() {
@@ -9,6 +10,11 @@ void Keltra::BindStrings() {
     handlers[64] = &Keltra::CmdConcat;
     handlers[65] = &Keltra::CmdSizeOf;
     handlers[68] = &Keltra::CmdCharCode;
+    directs[61] = DirectSubstring;
+    directs[62] = DirectLeftPart;
+    directs[63] = DirectRightPart;
+    directs[65] = DirectSizeOf;
+    directs[68] = DirectCharCode;
     handlers[69] = &Keltra::CmdCodeToChar;
     handlers[73] = &Keltra::CmdTextToDouble;
     handlers[80] = &Keltra::CmdNumberToText;

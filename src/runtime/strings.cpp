@@ -10,12 +10,14 @@ bool StringArgument(Keltra& k, StatementRecord* rec, int index, std::string* kee
                     const char** text) {
     ValueRecord v;
     if (!k.EvaluateArgument(&v, rec, index, T_STRING)) return false;
-    *text = v.text;
-    if (keep && InResultStorage(k, v.text)) {
-        keep->assign(v.text, TextLength(v.text, STRING_RESULT_MAX));
-        *text = keep->c_str();
-    }
+    *text = KeptText(k, v.text, keep);
     return true;
+}
+
+const char* KeptText(Keltra& k, const char* text, std::string* keep) {
+    if (!keep || !InResultStorage(k, text)) return text;
+    keep->assign(text, TextLength(text, STRING_RESULT_MAX));
+    return keep->c_str();
 }
 
 static bool NumberArgument(Keltra& k, StatementRecord* rec, int index, int32_t* out) {
@@ -26,6 +28,17 @@ static bool NumberArgument(Keltra& k, StatementRecord* rec, int index, int32_t* 
 }
 
 // Substring(text, start [, length]); start below 1 or a negative length: 46.
+static StatementRecord* Substring(Keltra& k, StatementRecord* rec, const char* text, int32_t start,
+                                  bool hasCount, int32_t count) {
+    if (hasCount && count < 0) return k.Fail(ERR_BAD_START);
+    if (start < 1) return k.Fail(ERR_BAD_START);
+    size_t len = TextLength(text), s = (size_t)start - 1;
+    if (s > len) s = len;
+    size_t n = len - s;
+    if (hasCount && (size_t)count < n) n = (size_t)count;
+    return StoreTextResult(k, rec, text ? text + s : "", n);
+}
+
 StatementRecord* Keltra::CmdSubstring(StatementRecord* rec) {
     if (rec->argCount != 2 && rec->argCount != 3) return Fail(ERR_ARG_COUNT);
     const char* text;
@@ -33,28 +46,53 @@ StatementRecord* Keltra::CmdSubstring(StatementRecord* rec) {
     int32_t start, count = -1;
     if (!StringArgument(*this, rec, 0, &keep, &text)) return nullptr;
     if (!NumberArgument(*this, rec, 1, &start)) return nullptr;
-    if (rec->argCount == 3) {
-        if (!NumberArgument(*this, rec, 2, &count)) return nullptr;
-        if (count < 0) return Fail(ERR_BAD_START);
-    }
-    if (start < 1) return Fail(ERR_BAD_START);
-    size_t len = TextLength(text), s = (size_t)start - 1;
-    if (s > len) s = len;
-    size_t n = len - s;
-    if (count >= 0 && (size_t)count < n) n = (size_t)count;
-    return StoreTextResult(*this, rec, text ? text + s : "", n);
+    if (rec->argCount == 3 && !NumberArgument(*this, rec, 2, &count)) return nullptr;
+    return Substring(*this, rec, text, start, rec->argCount == 3, count);
+}
+
+// The values of every argument come first: a direct handler declines
+// before it has done anything.
+int DirectSubstring(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    ValueRecord text, start, length;
+    if ((count != 2 && count != 3) || !k.DirectValue(&text, args[0], T_STRING) ||
+        !k.DirectValue(&start, args[1], T_ANY_NUMBER) ||
+        (count == 3 && !k.DirectValue(&length, args[2], T_ANY_NUMBER)))
+        return DIRECT_DECLINED;
+    std::string keep;
+    return DirectOutcomeOf(Substring(k, rec, KeptText(k, text.text, &keep), start.intValue, count == 3,
+                                     count == 3 ? length.intValue : -1));
 }
 
 // The text and count arguments of the left and right parts; false with the
-// error code set when they are missing, of the wrong type or the count is
-// negative.
+// error code set when they are missing or of the wrong type.
 static bool TextAndCount(Keltra& k, StatementRecord* rec, std::string* keep,
                          const char** text, int32_t* n) {
     if (rec->argCount != 2) { k.error = ERR_ARG_COUNT; return false; }
     if (!StringArgument(k, rec, 0, keep, text)) return false;
-    if (!NumberArgument(k, rec, 1, n)) return false;
-    if (*n < 0) { k.error = ERR_BAD_START; return false; }
+    return NumberArgument(k, rec, 1, n);
+}
+
+static bool DirectTextAndCount(Keltra& k, const DirectArg* args, int count, std::string* keep,
+                               const char** text, int32_t* n) {
+    ValueRecord t, c;
+    if (count != 2 || !k.DirectValue(&t, args[0], T_STRING) || !k.DirectValue(&c, args[1], T_ANY_NUMBER))
+        return false;
+    *text = KeptText(k, t.text, keep);
+    *n = c.intValue;
     return true;
+}
+
+// A negative count: 46.
+static StatementRecord* LeftPart(Keltra& k, StatementRecord* rec, const char* text, int32_t n) {
+    if (n < 0) return k.Fail(ERR_BAD_START);
+    return StoreTextResult(k, rec, text ? text : "", TextLength(text, (size_t)n));
+}
+
+static StatementRecord* RightPart(Keltra& k, StatementRecord* rec, const char* text, int32_t n) {
+    if (n < 0) return k.Fail(ERR_BAD_START);
+    size_t len = TextLength(text);
+    size_t s = len > (size_t)n ? len - (size_t)n : 0;
+    return StoreTextResult(k, rec, text ? text + s : "", len - s);
 }
 
 StatementRecord* Keltra::CmdLeftPart(StatementRecord* rec) {
@@ -62,7 +100,7 @@ StatementRecord* Keltra::CmdLeftPart(StatementRecord* rec) {
     std::string keep;
     int32_t n;
     if (!TextAndCount(*this, rec, &keep, &text, &n)) return nullptr;
-    return StoreTextResult(*this, rec, text ? text : "", TextLength(text, (size_t)n));
+    return LeftPart(*this, rec, text, n);
 }
 
 StatementRecord* Keltra::CmdRightPart(StatementRecord* rec) {
@@ -70,9 +108,23 @@ StatementRecord* Keltra::CmdRightPart(StatementRecord* rec) {
     std::string keep;
     int32_t n;
     if (!TextAndCount(*this, rec, &keep, &text, &n)) return nullptr;
-    size_t len = TextLength(text);
-    size_t s = len > (size_t)n ? len - (size_t)n : 0;
-    return StoreTextResult(*this, rec, text ? text + s : "", len - s);
+    return RightPart(*this, rec, text, n);
+}
+
+int DirectLeftPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    const char* text;
+    std::string keep;
+    int32_t n;
+    if (!DirectTextAndCount(k, args, count, &keep, &text, &n)) return DIRECT_DECLINED;
+    return DirectOutcomeOf(LeftPart(k, rec, text, n));
+}
+
+int DirectRightPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    const char* text;
+    std::string keep;
+    int32_t n;
+    if (!DirectTextAndCount(k, args, count, &keep, &text, &n)) return DIRECT_DECLINED;
+    return DirectOutcomeOf(RightPart(k, rec, text, n));
 }
 
 // The joined text is cut at 32,766 characters (the size of the join buffer

@@ -89,6 +89,13 @@ StatementRecord* Keltra::CmdCharCode(StatementRecord* rec) {
     return rec;
 }
 
+int DirectCharCode(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    ValueRecord v;
+    if (count != 1 || !k.DirectValue(&v, args[0], T_STRING)) return DIRECT_DECLINED;
+    k.SetResultInt(rec, v.text ? (unsigned char)v.text[0] : 0);
+    return DIRECT_DONE;
+}
+
 StatementRecord* Keltra::CmdCodeToChar(StatementRecord* rec) {
     ValueRecord v;
     if (!Number(*this, rec, &v)) return nullptr;

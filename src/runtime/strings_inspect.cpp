@@ -83,6 +83,14 @@ StatementRecord* Keltra::CmdSizeOf(StatementRecord* rec) {
     return rec;
 }
 
+// Only a text: every other kind of value reads its argument's text again.
+int DirectSizeOf(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    ValueRecord v;
+    if (count != 1 || !k.DirectValue(&v, args[0], T_ANYTHING) || v.type != T_STRING) return DIRECT_DECLINED;
+    k.SetResultInt(rec, Clamp32((int64_t)TextLength(v.text)));
+    return DIRECT_DONE;
+}
+
 StatementRecord* Keltra::CmdPointerTargetType(StatementRecord* rec) {
     if (rec->argCount != 1) return Fail(ERR_ARG_COUNT);
     ValueRecord v;

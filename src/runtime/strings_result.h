@@ -59,6 +59,16 @@ inline size_t TextLength(const char* text, size_t limit) { return text ? strnlen
 // so no shared buffer would do).
 bool StringArgument(Keltra& k, StatementRecord* rec, int index, std::string* keep,
                     const char** text);
+// The same for a text read already: copied to keep when it lives there.
+const char* KeptText(Keltra& k, const char* text, std::string* keep);
+
+// Direct twins of function handlers (DirectHandler), bound with them.
+int DirectSubstring(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
+int DirectLeftPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
+int DirectRightPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
+int DirectSizeOf(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
+int DirectCharCode(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
+inline int DirectOutcomeOf(const StatementRecord* done) { return done ? DIRECT_DONE : DIRECT_FAILED; }
 
 // Reads a number as the C library's string-to-double does on the engine's
 // reference platform: white space, sign, digits, point, exponent; no

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,7 +47,7 @@ enum { kProbe = 96, kNested = 97, kNoResult = 98, kChurn = 99 };
 
 // The conditional and the label statement read the statement text; the
 // others are math and text functions.
-const int kRealHandlers[] = {6, 23, 20, 101, 104, 107, 113, 154, 53, 61, 62, 64, 65, 68, 69, 73,
+const int kRealHandlers[] = {6, 23, 20, 101, 104, 107, 113, 154, 53, 61, 62, 63, 64, 65, 68, 69, 73,
                              80, 81, 82, 84, 121, 214};
 
 struct DiffKeltra : Keltra {
@@ -115,8 +116,11 @@ void SetUpInterpreter(DiffKeltra& k, bool compile) {
     // (no addresses, files or clocks); the probe everywhere else.
     bool real[HANDLER_COUNT] = {};
     for (int code : kRealHandlers) real[code] = true;
-    for (int code = 0; code < HANDLER_COUNT; code++)
-        if (!real[code]) k.handlers[code] = static_cast<Handler>(&DiffKeltra::Probe);
+    for (int code = 0; code < HANDLER_COUNT; code++) {
+        if (real[code]) continue;
+        k.handlers[code] = static_cast<Handler>(&DiffKeltra::Probe);
+        k.directs[code] = nullptr;
+    }
     k.handlers[kNested] = static_cast<Handler>(&DiffKeltra::Nested);
     k.handlers[kNoResult] = static_cast<Handler>(&DiffKeltra::NoResult);
     k.handlers[kChurn] = static_cast<Handler>(&DiffKeltra::Churn);
@@ -125,6 +129,8 @@ void SetUpInterpreter(DiffKeltra& k, bool compile) {
         {"i", T_INT, 1}, {"d", T_DOUBLE, 1}, {"f", T_FLOAT, 1}, {"str", T_STRING, 1},
         {"arr", T_INT, 10}, {"w", T_WORD, 1}, {"q", T_INT64, 1}, {"c", T_CHAR, 1},
         {"u", T_UINT, 1}, {"sub1", T_LABEL_0, 0}, {"dllf", T_LABEL_0, 0},
+        {"long", T_STRING, 1}, {"quoted", T_STRING, 1}, {"empty", T_STRING, 1}, {"mem", T_MEMORY, 1},
+        {"big", T_DOUBLE, 1},
     };
     for (const Decl& d : decls) {
         std::vector<char> name(d.name, d.name + strlen(d.name) + 1);
@@ -150,6 +156,10 @@ void SetUpInterpreter(DiffKeltra& k, bool compile) {
     set("q=5000000000");
     set("c=65");
     set("u=4000000000");
+    set(("long=\"" + std::string(130, 'L') + "\"").c_str());
+    set("long=long+long");
+    set("quoted=\"say \"hi\" now\"");
+    set("big=3000000000.5");
     k.namedValues.Set("N", 5);
     k.namedValues.Set("BIG", -1);
     k.constants[72] = 0;
@@ -440,6 +450,43 @@ TEST(ExpressionDiff, GeneratedSoup) {
     diff.SetUp();
     Generator g(3);
     for (int n = 0; n < 6000; n++) diff.Check(n % 2 ? g.Soup() : g.Mutate(g.Expr(1)));
+}
+
+// The text functions that run straight from their resolved arguments
+// (cutting, sizing, character codes) must give what their statement
+// handlers give from the argument texts: the arguments of every kind and
+// count, values that do not read back as they stand (fractions, texts too
+// long for an argument, negated names), the string result as an argument,
+// errors in the arguments and from the function itself.
+TEST(ExpressionDiff, TextFunctionItems) {
+    Differ diff;
+    diff.SetUp();
+    Generator g(6);
+    const std::vector<std::string> functions{Marker(61), Marker(62), Marker(63), Marker(65), Marker(68)};
+    const std::vector<std::string> args{
+        "str", "str", "long", "quoted", "empty", "mem", "SYSTEM_STRING0", "str[1]", "i", "d", "f",
+        "q", "u", "w", "c", "big", "arr[i]", "arr[3]", "arr", "sub1", "nosuch", "-i", "0", "1", "2",
+        "3", "-1", "2.5", "4294967296", "\"abc\"", "\"\"", "\"a\"\"b\"", "\"" + std::string(253, 'x') + "\"",
+        "\"" + std::string(254, 'y') + "\"", "(str)", "(i)", "(i+1)", "i*2", Constant(219)};
+    std::function<std::string(int)> call = [&](int depth) {
+        std::string s = g.From(functions) + "(";
+        int n = g.Pick(10) ? 1 + g.Pick(3) : g.Pick(2) * 4;
+        for (int a = 0; a < n; a++) {
+            s += a ? "," : "";
+            s += depth < 2 && !g.Pick(4) ? call(depth + 1) : g.From(args);
+        }
+        return s + ")";
+    };
+    for (int n = 0; n < 4000 && diff.failures < 10; n++) {
+        std::string text = call(0);
+        switch (n % 4) {
+        case 1: text = "i + " + text; break;
+        case 2: text = text + " + \"!\""; break;
+        case 3: text = "(" + text + ")," + call(0); break;
+        }
+        diff.Check(text);
+    }
+    EXPECT_GT(diff.usable * 10, diff.texts * 9) << "the compiler refused too many texts";
 }
 
 // A case test: "selector=case" made from two texts. Seen before, it is
