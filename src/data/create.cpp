@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "engine/record_blocks.h"
 #include "engine/zero_alloc.h"
 #include "data/data_state.h"
 
@@ -183,7 +184,7 @@ static Variable* Undo(Keltra& k, Variable* r, bool behindHead) {
     if (r->prev && r->prev->next == r) r->prev->next = r->next;
     if (r->next) r->next->prev = r->prev;
     Data(k).pointers.erase(r);
-    free(r);
+    FreeVariableRecord(r);
     return nullptr;
 }
 
@@ -206,7 +207,7 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
         if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
     }
 
-    Variable* r = static_cast<Variable*>(ZeroAlloc(sizeof(Variable)));
+    Variable* r = NewVariableRecord();
     if (!r) return Refuse(*this, ERR_NO_MEMORY);
     bool behindHead = BehindHead(*this, start);
     Link(*this, last, r, behindHead);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"
+#include "engine/record_blocks.h"
 #include "runtime/files.h"
 
 static void* ReadCell(const unsigned char* cell) {
@@ -108,7 +109,7 @@ void FreeRecord(Keltra& k, Variable* r) {
     FreeStorage(r);
     std::vector<Variable*> one(1, r);
     ClearPointees(ds, one);
-    free(r);
+    FreeVariableRecord(r);
 }
 
 void ReleaseAnonymous(Keltra& k) {
@@ -168,7 +169,7 @@ void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
         FreeStorage(r);
         if (pointees) freed.push_back(r);
         after = r;
-        free(r);
+        FreeVariableRecord(r);
     }
     ClearPointees(ds, freed);
 }

@@ -35,7 +35,30 @@ void IntegerForms(ValueRecord* out, int expectedType);
 // Class 0: a decimal fraction (type FLOAT), a hexadecimal or octal number
 // with "x" somewhere in it, or a decimal integer (INT, or INT64 when it
 // does not fit 32 bits).
+// Up to nine decimal digits after an optional minus sign and nothing else
+// (a whole number as a function item passes it on): the value strtoll reads.
+bool ShortDecimal(const char* t, int32_t* value) {
+    const char* p = t + (*t == '-');
+    int32_t v = 0;
+    int n = 0;
+    for (; *p >= '0' && *p <= '9'; p++, n++) {
+        if (n == 9) return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (*p || n == 0) return false;
+    *value = *t == '-' ? -v : v;
+    return true;
+}
+
 void NumberLiteral(ValueRecord* out, char* t, int expectedType) {
+    int32_t small;
+    if (ShortDecimal(t, &small)) {
+        out->int64Value = small;
+        out->intValue = small;
+        out->type = T_INT;
+        IntegerForms(out, expectedType);
+        return;
+    }
     if (FindOutside(t, '.', false, false)) {
         SetFromDouble(out, ReadDecimal(t, nullptr));
         out->type = T_FLOAT;

@@ -4,6 +4,7 @@
 #include "flow/flow.h"
 #include <cstdlib>
 #include <cstring>
+#include "engine/record_blocks.h"
 #include "engine/zero_alloc.h"
 
 enum { STRING_PARAM_SIZE = 255, EMPTY_CELL_SIZE = 16 };
@@ -11,7 +12,7 @@ enum { STRING_PARAM_SIZE = 255, EMPTY_CELL_SIZE = 16 };
 // A nameless, zero-filled head record (allocated as the template heads
 // are); released with its list.
 Variable* NewListHead() {
-    Variable* head = static_cast<Variable*>(ZeroAlloc(sizeof(Variable)));
+    Variable* head = NewVariableRecord();
     if (head) head->isParam = 1;
     return head;
 }
