@@ -97,14 +97,41 @@ Variable* SiteElement(Keltra& k, Variable* r, const NameMemo& m) {
     return nullptr;
 }
 
+// A walk that finds a name of the current chain near its start again by
+// place. A chain never holds two records of one name (the creation of a
+// second one is refused), and a name found in the chain is none of the
+// fixed static names: the record at the same place with the same name is
+// what the whole walk finds. A call's chain is made anew on every call, in
+// the same order, so a name seen in the last call is found in one step.
+enum { CHAIN_PLACES = 16 };
+
+uint8_t ChainPlace(Keltra& k, const Variable* hit) {
+    uint8_t place = 1;
+    for (Variable* r = k.decimalVar.next; r && place <= CHAIN_PLACES; r = r->next, place++)
+        if (r == hit) return place;
+    return 0;
+}
+
+Variable* MatchByPlace(Keltra& k, const char* key, size_t len, uint8_t* place) {
+    if (*place) {
+        Variable* r = k.decimalVar.next;
+        for (uint8_t p = *place; r && p > 1; p--) r = r->next;
+        if (r && NameEquals(r->name, key, len)) return r;
+    }
+    Variable* hit = MatchName(k, &k.stdoutVar, key, len);
+    *place = hit ? ChainPlace(k, hit) : 0;
+    return hit;
+}
+
 // The memo's text read before: only the walks are done again.
 bool Rematch(Keltra& k, NameMemo& m) {
-    m.hit = MatchName(k, &k.stdoutVar, m.text + m.keyAt, m.keyLen);
+    m.hit = MatchByPlace(k, m.text + m.keyAt, m.keyLen, &m.keyPos);
     if (!m.hit) {
         m.shape = SITE_NONE;
         return false;
     }
-    m.indexHit = m.shape == SITE_NAME_INDEX ? MatchName(k, &k.stdoutVar, m.text + m.indexAt, m.indexLen) : nullptr;
+    m.indexHit = m.shape == SITE_NAME_INDEX ? MatchByPlace(k, m.text + m.indexAt, m.indexLen, &m.indexPos)
+                                           : nullptr;
     m.generation = k.listGeneration;
     return true;
 }
@@ -117,9 +144,10 @@ bool Remember(Keltra& k, const char* text, NameMemo& m) {
     SiteName site;
     size_t n = strnlen(text, NAME_MEMO_TEXT + 1);
     if (n > NAME_MEMO_TEXT || !ParseSite(text, &site)) return false;
-    m.hit = MatchName(k, &k.stdoutVar, site.key, site.len);
+    m.keyPos = m.indexPos = 0;
+    m.hit = MatchByPlace(k, site.key, site.len, &m.keyPos);
     if (!m.hit) return false;
-    m.indexHit = site.shape == SITE_NAME_INDEX ? MatchName(k, &k.stdoutVar, site.index, site.indexLen) : nullptr;
+    m.indexHit = site.shape == SITE_NAME_INDEX ? MatchByPlace(k, site.index, site.indexLen, &m.indexPos) : nullptr;
     m.number = 0;
     if (site.shape == SITE_NUMBER) {
         char buf[NAME_MEMO_TEXT + 1];

@@ -20,6 +20,7 @@ struct NameMemo {
     uint8_t shape;             // how the text was read
     uint8_t keyAt, keyLen;     // where the name and the index name lie in text
     uint8_t indexAt, indexLen;
+    uint8_t keyPos, indexPos;  // where the hits were in the current chain (0: unknown)
     char text[NAME_MEMO_TEXT + 1];   // the text, byte for byte
 };
 
