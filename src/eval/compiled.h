@@ -157,11 +157,10 @@ bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo*
 // A memo, when given, is tried first and then set to what was found.
 CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr);
 void UnpinCompiled(CompiledExpr* ce);
-// The memo's form when its text is a (la bytes), sep and b (lb bytes): the
-// joined text need not be made to find that it was seen before. Null
-// otherwise (nothing is compiled); pinned like FindCompiled's.
-CompiledExpr* FindJoined(Keltra& k, const char* a, size_t la, char sep, const char* b, size_t lb,
-                         ExprMemo* memo);
+// The memo's form when its text is a, sep and b: the joined text need not
+// be made to find that it was seen before. Null otherwise (nothing is
+// compiled); pinned like FindCompiled's.
+CompiledExpr* FindJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo* memo);
 void FreeCompiledCache(EvalState& es);
 // How many forms the cache holds and their approximate size.
 void CompiledCacheSize(Keltra& k, size_t* entries, size_t* bytes);

@@ -147,15 +147,23 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo
     return ce;
 }
 
-CompiledExpr* FindJoined(Keltra& k, const char* a, size_t la, char sep, const char* b, size_t lb,
-                         ExprMemo* memo) {
+// The key is a, then sep, then b, each of a and b to its NUL: compared
+// as it is read (the texts are short and read once).
+static bool JoinedKey(const std::string& key, const char* a, char sep, const char* b) {
+    const char* p = key.data();
+    const char* end = p + key.size();
+    for (; *a; a++, p++)
+        if (p == end || *p != *a) return false;
+    if (p == end || *p++ != sep) return false;
+    for (; *b; b++, p++)
+        if (p == end || *p != *b) return false;
+    return p == end;
+}
+
+CompiledExpr* FindJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     CompiledExpr* seen = es.compile ? MemoForm(es.cache, memo) : nullptr;
-    if (!seen) return nullptr;
-    const std::string& t = seen->text;
-    if (t.size() != la + 1 + lb || memcmp(t.data(), a, la) != 0 || t[la] != sep ||
-        memcmp(t.data() + la + 1, b, lb) != 0)
-        return nullptr;
+    if (!seen || !JoinedKey(seen->text, a, sep, b)) return nullptr;
     seen->pins++;
     return seen;
 }

@@ -343,11 +343,10 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
     return outcome;
 }
 
+// A joined text the memo holds is one the evaluator took: no longer than
+// it takes.
 bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo* memo, double* result) {
-    size_t la = strnlen(a, EXPR_TEXT_MAX + 1);
-    size_t lb = strnlen(b, EXPR_TEXT_MAX + 1);
-    if (la + 1 + lb > EXPR_TEXT_MAX) return false;      // the whole evaluation refuses it
-    CompiledExpr* ce = FindJoined(k, a, la, sep, b, lb, memo);
+    CompiledExpr* ce = FindJoined(k, a, sep, b, memo);
     if (!ce) return false;
     k.textResult = 0;
     bool ran = ce->numeric && RunNumeric(k, *ce, result);

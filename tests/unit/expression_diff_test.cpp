@@ -494,14 +494,15 @@ TEST(ExpressionDiff, TextFunctionItems) {
 // what the whole evaluation of the joined text gives, first time and again.
 // One memo serves all the texts, as one case line's memo serves whatever
 // its texts are at the time: a memo made for other texts (another
-// selector, the same bytes split elsewhere) must not be taken.
+// selector, the same bytes split elsewhere, a text that only begins like
+// the memo's) must not be taken.
 TEST(ExpressionDiff, JoinedCaseTests) {
     Differ diff;
     diff.SetUp();
     Generator g(5);
     int joined = 0;
     ExprMemo memo{nullptr, 0};
-    std::string previous = "i", previousText = "i=7";
+    std::string previous = "i", previousText = "i=7", previousCases = "7";
     for (int n = 0; n < 3000 && diff.failures < 10; n++) {
         std::string selector = n % 4 ? g.Pure(1) : g.Expr(1);
         std::string cases = n % 3 == 0 ? g.Pure(2) : n % 3 == 1 ? g.Num(2) : g.Text(2);
@@ -512,8 +513,13 @@ TEST(ExpressionDiff, JoinedCaseTests) {
             // The last text but for one byte, where the '=' now stands.
             selector = previousText.substr(0, at);
             cases = previousText.substr(at + 1);
+        } else if (n % 11 == 0 && previousCases.size() > 1) {
+            // The last text cut short by its last byte.
+            selector = previous;
+            cases = previousCases.substr(0, previousCases.size() - 1);
         }
         previous = selector;
+        previousCases = cases;
         std::string text = selector + "=" + cases;
         previousText = text;
         for (int round = 0; round < 3; round++) {
