@@ -95,36 +95,35 @@ static StatementRecord* RightPart(Keltra& k, StatementRecord* rec, const char* t
     return StoreTextResult(k, rec, text ? text + s : "", len - s);
 }
 
-StatementRecord* Keltra::CmdLeftPart(StatementRecord* rec) {
+// A left or right part from the statement's arguments, or from the
+// evaluator's resolved ones.
+typedef StatementRecord* (*PartOf)(Keltra&, StatementRecord*, const char*, int32_t);
+
+static StatementRecord* PartFromStatement(Keltra& k, StatementRecord* rec, PartOf part) {
     const char* text;
     std::string keep;
     int32_t n;
-    if (!TextAndCount(*this, rec, &keep, &text, &n)) return nullptr;
-    return LeftPart(*this, rec, text, n);
+    if (!TextAndCount(k, rec, &keep, &text, &n)) return nullptr;
+    return part(k, rec, text, n);
 }
 
-StatementRecord* Keltra::CmdRightPart(StatementRecord* rec) {
-    const char* text;
-    std::string keep;
-    int32_t n;
-    if (!TextAndCount(*this, rec, &keep, &text, &n)) return nullptr;
-    return RightPart(*this, rec, text, n);
-}
-
-int DirectLeftPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+static int PartFromDirect(Keltra& k, StatementRecord* rec, const DirectArg* args, int count, PartOf part) {
     const char* text;
     std::string keep;
     int32_t n;
     if (!DirectTextAndCount(k, args, count, &keep, &text, &n)) return DIRECT_DECLINED;
-    return DirectOutcomeOf(LeftPart(k, rec, text, n));
+    return DirectOutcomeOf(part(k, rec, text, n));
+}
+
+StatementRecord* Keltra::CmdLeftPart(StatementRecord* rec) { return PartFromStatement(*this, rec, LeftPart); }
+StatementRecord* Keltra::CmdRightPart(StatementRecord* rec) { return PartFromStatement(*this, rec, RightPart); }
+
+int DirectLeftPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    return PartFromDirect(k, rec, args, count, LeftPart);
 }
 
 int DirectRightPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
-    const char* text;
-    std::string keep;
-    int32_t n;
-    if (!DirectTextAndCount(k, args, count, &keep, &text, &n)) return DIRECT_DECLINED;
-    return DirectOutcomeOf(RightPart(k, rec, text, n));
+    return PartFromDirect(k, rec, args, count, RightPart);
 }
 
 // The joined text is cut at 32,766 characters (the size of the join buffer
