@@ -5,17 +5,20 @@
 // instructions a block. Freed records wait on a short list for the next.
 //
 // Builds under AddressSanitizer give every record back to the C library,
-// so that a use after free is still found there.
+// so that a use after free is still found there; so does a build with
+// KELTRA_KEEP_RECORDS=0 (the one the memory checker runs).
 #include "engine/record_blocks.h"
 #include <cstdlib>
 #include <cstring>
 #include "data/variable.h"
 
+#ifndef KELTRA_KEEP_RECORDS
 #if defined(__SANITIZE_ADDRESS__)
 #define KELTRA_KEEP_RECORDS 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KELTRA_KEEP_RECORDS 0
+#endif
 #endif
 #endif
 #ifndef KELTRA_KEEP_RECORDS
