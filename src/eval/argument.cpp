@@ -32,9 +32,6 @@ void SetFromDouble(ValueRecord* out, double d) {
 
 void IntegerForms(ValueRecord* out, int expectedType);
 
-// Class 0: a decimal fraction (type FLOAT), a hexadecimal or octal number
-// with "x" somewhere in it, or a decimal integer (INT, or INT64 when it
-// does not fit 32 bits).
 // Up to nine decimal digits after an optional minus sign and nothing else
 // (a whole number as a function item passes it on): the value strtoll reads.
 bool ShortDecimal(const char* t, int32_t* value) {
@@ -50,6 +47,9 @@ bool ShortDecimal(const char* t, int32_t* value) {
     return true;
 }
 
+// Class 0: a decimal fraction (type FLOAT), a hexadecimal or octal number
+// with "x" somewhere in it, or a decimal integer (INT, or INT64 when it
+// does not fit 32 bits).
 void NumberLiteral(ValueRecord* out, char* t, int expectedType) {
     int32_t small;
     if (ShortDecimal(t, &small)) {

@@ -91,7 +91,7 @@ bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
         DirectArg& a = out[i];
         if (kind == PH_NUMBER) {
             double n = st.numbers[index - 1];
-            if (!(n >= -2147483648.0 && n <= 2147483647.0 && n == (double)(int32_t)n)) return false;
+            if (!TravelsAsDigits(n)) return false;
             a.kind = DirectArg::NUMBER;
             a.number = (int32_t)n;
             continue;

@@ -150,6 +150,11 @@ double FinishExpression(Keltra& k, ExprState& st);
 // outside the signed 64-bit range (or not a number) becomes INT64_MIN.
 int64_t TruncateToInt64(double d);
 inline int32_t LowInt32(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
+// A number a function item passes on as its digits (a whole number that
+// fits 32 bits); any other number travels as a fraction.
+inline bool TravelsAsDigits(double n) {
+    return n >= -2147483648.0 && n <= 2147483647.0 && n == (double)(int32_t)n;
+}
 
 // Apply's work, inlined where numeric forms are computed step by step.
 inline bool ApplyOp(Keltra& k, unsigned char op, double* v, double r) {

@@ -59,7 +59,7 @@ void FormatInt32(int32_t v, char* out) {
 // magnitude beyond about 1e238) travels in exponent form, which still
 // reads as a fraction with the same value.
 void FormatNumberArgument(double n, char* out) {
-    if (n >= -2147483648.0 && n <= 2147483647.0 && n == (double)(int32_t)n) {
+    if (TravelsAsDigits(n)) {
         FormatInt32((int32_t)n, out);
         return;
     }
