@@ -250,10 +250,10 @@ void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int p
     owner->parts[part] = MakeEntry(rec, copy, size);
 }
 
-ExprMemo* CaseTestMemo(Keltra& k, uint32_t line) {
+CaseTest* CaseTestMemo(Keltra& k, uint32_t line) {
     if (!k.lines || line >= k.lineCount) return nullptr;
-    std::vector<ExprMemo>& v = Lines(k).caseTests;
-    if (v.size() < k.lineCount) v.resize(k.lineCount, ExprMemo{nullptr, 0});
+    std::vector<CaseTest>& v = Lines(k).caseTests;
+    if (v.size() < k.lineCount) v.resize(k.lineCount, CaseTest{});
     return &v[line];
 }
 

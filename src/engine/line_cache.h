@@ -8,6 +8,20 @@
 #include "engine/keltra.h"
 
 struct DecodedLine;
+struct CompiledExpr;
+
+// A case line's test: the compiled form of "selector=case text" and, when
+// that form only compares the selector's value with one number, a shortcut
+// that answers the test from the selector's value: it holds while the
+// selector has the same form (its text) and the case text is `text`.
+enum { CASE_SHORTCUT_TEXT = 15 };
+struct CaseTest {
+    ExprMemo test;
+    const CompiledExpr* selector;   // null: no shortcut
+    uint64_t epoch;                 // the cache epoch `selector` belongs to
+    double number;
+    char text[CASE_SHORTCUT_TEXT + 1];
+};
 
 // Which partner scan a memo answers (see flow/partner.cpp).
 enum PartnerKind { PARTNER_IF_FALSE, PARTNER_ELSE_END, PARTNER_SELECT_END,
@@ -17,7 +31,7 @@ struct LineCache : SubsystemState {
     std::vector<DecodedLine*> decoded;             // by line index, null until kept
     std::vector<DecodedLine*> retired;             // replaced during the run, freed by Reset
     std::vector<int64_t> partners[PARTNER_KINDS];  // by line index, PARTNER_UNKNOWN until scanned
-    std::vector<ExprMemo> caseTests;               // by line index: a case line's test text
+    std::vector<CaseTest> caseTests;               // by line index: a case line's test
     ~LineCache() override;
     void Reset() override;
     void ForgetPartners();
@@ -66,9 +80,9 @@ bool RestoreInline(Keltra& k, StatementRecord* rec, DecodedLine* owner, int part
 void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int part,
                 const char* copy, size_t size);
 
-// The compiled-form memo of the test a case line makes; null when the line
-// lies outside the table.
-ExprMemo* CaseTestMemo(Keltra& k, uint32_t line);
+// The memos of the test a case line makes; null when the line lies
+// outside the table.
+CaseTest* CaseTestMemo(Keltra& k, uint32_t line);
 
 // The memo of a partner scan from line `from`; null when the line lies
 // outside the table (the caller scans then).

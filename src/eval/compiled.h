@@ -157,6 +157,13 @@ bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo*
 // A memo, when given, is tried first and then set to what was found.
 CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr);
 void UnpinCompiled(CompiledExpr* ce);
+// The memo's form while the cache holds it; null otherwise.
+const CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo);
+// Whether the numeric form `joined` takes the steps of the numeric form
+// `first` and then compares their result with one number (*number): its
+// value is then 1 when the value of `first` equals *number, else 0, and
+// it fails exactly when `first` does.
+bool ComparesWithNumber(const CompiledExpr& first, const CompiledExpr& joined, double* number);
 // The memo's form when its text is a, sep and b: the joined text need not
 // be made to find that it was seen before. Null otherwise (nothing is
 // compiled); pinned like FindCompiled's.

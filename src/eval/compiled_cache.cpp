@@ -114,6 +114,11 @@ CompiledExpr* MemoForm(const CompiledCache* cache, const ExprMemo* memo) {
 
 }  // namespace
 
+const CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo) {
+    EvalState& es = k.Ext<EvalState>(EXT_EVAL);
+    return es.compile ? MemoForm(es.cache, memo) : nullptr;
+}
+
 CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     if (!es.cache) es.cache = new (std::nothrow) CompiledCache;

@@ -328,6 +328,32 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
     return true;
 }
 
+static bool SameStep(const NumericStep& a, const NumericStep& b) {
+    return a.kind == b.kind && a.op == b.op && a.negate == b.negate && a.index == b.index &&
+           memcmp(&a.number, &b.number, sizeof a.number) == 0;
+}
+
+// The names are read in the same order from the same texts, so both forms
+// see the same values; their steps then compute the same until the last two.
+bool ComparesWithNumber(const CompiledExpr& first, const CompiledExpr& joined, double* number) {
+    size_t n = first.steps.size();
+    if (!first.numeric || !joined.numeric || joined.steps.size() != n + 2 ||
+        first.nameTokens.size() != joined.nameTokens.size())
+        return false;
+    for (size_t i = 0; i < n; i++)
+        if (!SameStep(first.steps[i], joined.steps[i])) return false;
+    const NumericStep& literal = joined.steps[n];
+    const NumericStep& compare = joined.steps[n + 1];
+    if (literal.kind != NS_NUMBER || compare.kind != NS_OP || compare.op != '=') return false;
+    for (size_t i = 0; i < first.nameTokens.size(); i++) {
+        const char* a = first.pool.data() + first.tokens[first.nameTokens[i]].offset;
+        const char* b = joined.pool.data() + joined.tokens[joined.nameTokens[i]].offset;
+        if (strcmp(a, b) != 0) return false;
+    }
+    *number = literal.number;
+    return true;
+}
+
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result) {
     if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
     CompiledExpr* ce = FindCompiled(k, text, len, memo);

@@ -4,14 +4,65 @@
 #include "eval/compiled.h"
 #include "eval/expression.h"
 #include <cstring>
+#include <string>
+
+// The selector's text and, when its form is numeric and computed without
+// error, that form and its value. Numeric forms look names up and nothing
+// else, so computing one up front changes nothing a case test would not.
+struct Selector {
+    const char* text;
+    ExprMemo form;              // form null: each case test computes it
+    double value;
+};
+
+static Selector ReadSelector(Keltra& k, StatementRecord* rec) {
+    Selector sel{rec->argText[0], {nullptr, 0}, 0.0};
+    if (!rec->memos) return sel;
+    ExprMemo* memo = &rec->memos[0].expr;
+    double v;
+    if (NumberFromMemo(k, sel.text, strlen(sel.text), memo, &v) != MEMO_RAN) return sel;
+    sel.form = *memo;
+    sel.value = v;
+    return sel;
+}
+
+// Whether form's text is a, '=' and b.
+static bool IsJoined(const CompiledExpr& form, const char* a, const char* b, size_t bLen) {
+    size_t aLen = strlen(a);
+    const std::string& t = form.text;
+    return t.size() == aLen + 1 + bLen && memcmp(t.data(), a, aLen) == 0 && t[aLen] == '=' &&
+           memcmp(t.data() + aLen + 1, b, bLen) == 0;
+}
+
+// After a case test ran in full: when its form only compares the
+// selector's value with one number, the next test of this selector and
+// this case text compares the values instead.
+static void LearnShortcut(Keltra& k, CaseTest* ct, const Selector& sel, const char* caseText) {
+    ct->selector = nullptr;
+    size_t n = strnlen(caseText, CASE_SHORTCUT_TEXT + 1);
+    if (!sel.form.form || n > CASE_SHORTCUT_TEXT) return;
+    const CompiledExpr* first = LiveForm(k, &sel.form);
+    const CompiledExpr* joined = LiveForm(k, &ct->test);   // a test the evaluator refused keeps an older one
+    if (!first || !joined || !IsJoined(*joined, sel.text, caseText, n) ||
+        !ComparesWithNumber(*first, *joined, &ct->number))
+        return;
+    memcpy(ct->text, caseText, n + 1);
+    ct->selector = sel.form.form;
+    ct->epoch = sel.form.epoch;
+}
 
 // Evaluates "selector=case text" for one case line. Selector and case text
 // together may exceed the 256-byte argument buffer: the text is joined in
 // a buffer one byte longer than the evaluator takes, so a longer one is
 // still refused as too long. A test seen before is found without joining.
-static int CaseMatches(Keltra& k, const char* selector, uint32_t caseLine) {
+static int CaseMatches(Keltra& k, const Selector& sel, uint32_t caseLine) {
     const char* caseText = k.lines[caseLine] + 3;
-    ExprMemo* memo = CaseTestMemo(k, caseLine);
+    CaseTest* ct = CaseTestMemo(k, caseLine);
+    if (ct && sel.form.form && ct->selector == sel.form.form && ct->epoch == sel.form.epoch &&
+        strcmp(ct->text, caseText) == 0)
+        return sel.value == ct->number;
+    ExprMemo* memo = ct ? &ct->test : nullptr;
+    const char* selector = sel.text;
     double v;
     if (!NumberOfJoined(k, selector, '=', caseText, memo, &v)) {
         char text[EXPR_TEXT_MAX + 2];
@@ -25,6 +76,7 @@ static int CaseMatches(Keltra& k, const char* selector, uint32_t caseLine) {
         v = k.EvaluateExpression(text, memo);
     }
     if (k.error) return -1;
+    if (ct) LearnShortcut(k, ct, sel, caseText);
     return v != 0.0;
 }
 
@@ -41,7 +93,7 @@ static int64_t BodyAfter(Keltra& k, uint32_t caseLine, uint32_t end) {
 // Finds the first body line of the matching case (or the default line);
 // returns -1 on an evaluation error, -2 when nothing matched. Only the
 // block's own case and default lines are visited.
-static int64_t FindCaseBody(Keltra& k, const char* selector, uint32_t from, uint32_t end) {
+static int64_t FindCaseBody(Keltra& k, const Selector& selector, uint32_t from, uint32_t end) {
     int64_t defaultLine = -2;
     for (int64_t i = ScanNextCase(k, from); i >= 0 && i < end; i = ScanNextCase(k, (uint32_t)i)) {
         if (LineCode(k, (uint32_t)i) == CODE_DEFAULT) {
@@ -60,7 +112,7 @@ StatementRecord* Keltra::CmdSelect(StatementRecord* rec) {
     if (end < 0) return Fail(ERR_NO_ENDSELECT);
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
     if (!PushFrame(*this, (int32_t)end, MARK_SELECT)) return nullptr;
-    int64_t target = FindCaseBody(*this, rec->argText[0], currentLine, (uint32_t)end);
+    int64_t target = FindCaseBody(*this, ReadSelector(*this, rec), currentLine, (uint32_t)end);
     if (target == -1) return nullptr;
     if (target >= 0) currentLine = (uint32_t)target;
     return rec;

@@ -544,6 +544,58 @@ TEST(ExpressionDiff, JoinedCaseTests) {
     EXPECT_GT(joined, 250) << "too few case tests were found through their memo";
 }
 
+// A case test whose form only compares the selector's value with one
+// number is answered by that comparison: wherever the shortcut is granted,
+// the whole joined text must fail when the selector fails and otherwise be
+// 1 or 0 as the rewriting evaluator's selector value equals the number.
+// Selectors under operators that bind more loosely than "=" ("&", "|",
+// "||"), or that compare themselves, must be refused or still agree.
+TEST(ExpressionDiff, CaseComparisonShortcut) {
+    Differ diff;
+    diff.SetUp();
+    Generator g(7);
+    const std::vector<std::string> literals{"0", "1", "7", "-1", "2.5", "&H10", "1e3", "017", "(3)",
+                                            "i", "-i", "1+1", "1|0", "0=0", "\"7\"", "9e999"};
+    int granted = 0, matched = 0;
+    for (int n = 0; n < 4000 && diff.failures < 10; n++) {
+        std::string selector = n % 3 ? g.Pure(1) : g.PureAtom(2) + g.From(g.numOps) + g.PureAtom(2);
+        Outcome sel = Evaluate(diff.plain, selector);
+        std::string cases = g.From(literals);
+        if (n % 4 == 0 && !sel.error) {      // the selector's own value, so that some tests hold
+            char b[40];
+            double v;
+            memcpy(&v, &sel.bits, sizeof v);
+            snprintf(b, sizeof b, "%.17g", v);
+            cases = b;
+        }
+        std::string text = selector + "=" + cases;
+        if (text.size() > EXPR_TEXT_MAX) continue;
+        CompiledExpr* first = FindCompiled(diff.compiled, selector.data(), selector.size());
+        CompiledExpr* joined = FindCompiled(diff.compiled, text.data(), text.size());
+        double number = 0.0;
+        bool shortcut = first && joined && ComparesWithNumber(*first, *joined, &number);
+        if (first) UnpinCompiled(first);
+        if (joined) UnpinCompiled(joined);
+        if (!shortcut) continue;
+        granted++;
+        Outcome whole = Evaluate(diff.plain, text);
+        double v;
+        memcpy(&v, &sel.bits, sizeof v);
+        double expect = v == number ? 1.0 : 0.0;
+        uint64_t bits;
+        memcpy(&bits, &expect, sizeof bits);
+        matched += !sel.error && expect == 1.0;
+        bool same = sel.error ? whole.error == sel.error : whole.error == 0 && whole.bits == bits;
+        if (same) continue;
+        diff.failures++;
+        ADD_FAILURE() << "case test \"" << Visible(text) << "\": selector error " << sel.error
+                      << " value " << v << ", number " << number << "; whole: error " << whole.error
+                      << " bits " << whole.bits;
+    }
+    EXPECT_GT(granted, 800) << "too few case tests took the shortcut";
+    EXPECT_GT(matched, 100) << "too few shortcut tests held";
+}
+
 // Texts the compiler leaves to the rewriting evaluator still evaluate.
 TEST(ExpressionDiff, RefusedTextsTakeTheRewritingPath) {
     Differ diff;
