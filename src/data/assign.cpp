@@ -121,7 +121,8 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
 // target, value, store), with only what cannot fail or change anything
 // before the store: any other outcome leaves the line to the handler,
 // which then meets the same error.
-int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len) {
+int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
+                    ExprMemo* form) {
     Variable* v = k.FreshVariable(target, &memos[0].name, false);
     if (!v || v->isConst) return MEMO_NOT_NOW;
     switch (v->type) {
@@ -134,7 +135,7 @@ int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* e
     AssignTarget t = TargetOf(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
     double d = 0.0;
-    int outcome = NumberFromMemo(k, expr, len, &memos[1].expr, &d);
+    int outcome = NumberFromMemo(k, expr, len, form, &d, true);
     if (outcome != MEMO_RAN) return outcome;
     return StoreExpression(k, t, t.data, d) == 0 ? MEMO_RAN : MEMO_NOT_NOW;
 }

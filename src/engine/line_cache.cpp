@@ -28,6 +28,7 @@ struct DecodedLine {
     uint16_t code;
     uint16_t argCount;
     uint8_t quick;           // QUICK_*: how it may run from its memos
+    ExprMemo quickForm;      // the compiled form of the expression it then computes
     // followed by: ArgMemo memo[argCount] (the lookups of the argument
     // texts, which every restore puts back unchanged), uint16_t
     // argLen[argCount], unsigned char argClass[argCount], the kept text and
@@ -92,9 +93,9 @@ static int RunFromMemos(Keltra& k, DecodedLine* d) {
     const char* first = ArgBytes(d);
     const uint16_t* len = ArgLengths(d);
     switch (d->quick) {
-    case QUICK_ASSIGN: return AssignFromMemos(k, first, Memos(d), first + len[0] + 1, len[1]);
+    case QUICK_ASSIGN: return AssignFromMemos(k, first, Memos(d), first + len[0] + 1, len[1], &d->quickForm);
     case QUICK_NEXT:   return NextFromMemos(k, first, Memos(d));
-    case QUICK_WHILE:  return WhileFromMemos(k, first, len[0], Memos(d));
+    case QUICK_WHILE:  return WhileFromMemos(k, first, len[0], &d->quickForm);
     default:           return MEMO_NEVER;
     }
 }
@@ -125,6 +126,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->code = rec->code;
     d->argCount = rec->argCount;
     d->quick = QuickKind(rec);
+    d->quickForm = ExprMemo{nullptr, 0};
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);
     unsigned char* cls = ArgClasses(d);

@@ -52,13 +52,15 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i);
 
 // Kept lines that run from their argument memos alone, each doing what its
 // handler does when the memos still answer (see MEMO_RAN in statement.h);
-// the error code may be set only as the handler sets it.
+// the error code may be set only as the handler sets it. `form` is a memo
+// of the expression's compiled form that is given no other text.
 // "target=expression": a numeric target and a numeric expression.
-int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len);
+int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
+                    ExprMemo* form);
 // The counted loop's end: its variable still carries loop state.
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos);
 // The condition loop's start: a numeric condition.
-int WhileFromMemos(Keltra& k, const char* cond, size_t len, ArgMemo* memos);
+int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form);
 
 // DecodeLine of line i into rec (its result), keeping the record when the
 // next decode is bound to give the same: the decode left the line's text

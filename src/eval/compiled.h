@@ -142,8 +142,10 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result);
 // The value of a kept argument's expression text (len bytes) from its
 // memo, when its form is numeric and computes without error: MEMO_RAN with
 // *result set, else MEMO_NOT_NOW or MEMO_NEVER with nothing changed and
-// the error code 0.
-int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result);
+// the error code 0. `sameText`: the memo has only ever been given this
+// text, so a form it holds need not be compared with it.
+int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
+                   bool sameText = false);
 
 // EvaluateExpression of the text a, sep, b when the memo holds its numeric
 // form and that computes from the memos of its names: true with *result
@@ -154,8 +156,10 @@ bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo*
 // The compiled form of text (n bytes), compiled on first sight; null
 // when the rewriting evaluator is to take it. The caller pins it while it
 // runs (a nested evaluation may drop it from the cache).
-// A memo, when given, is tried first and then set to what was found.
-CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr);
+// A memo, when given, is tried first and then set to what was found;
+// `sameText` as for NumberFromMemo.
+CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr,
+                           bool sameText = false);
 void UnpinCompiled(CompiledExpr* ce);
 // The memo's form while the cache holds it; null otherwise.
 const CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo);

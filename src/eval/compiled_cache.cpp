@@ -119,13 +119,13 @@ const CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo) {
     return es.compile ? MemoForm(es.cache, memo) : nullptr;
 }
 
-CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo) {
+CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo, bool sameText) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     if (!es.cache) es.cache = new (std::nothrow) CompiledCache;
     if (!es.cache) return nullptr;
     CompiledCache& cache = *es.cache;
     CompiledExpr* seen = MemoForm(es.cache, memo);
-    if (seen && seen->text.size() == n && memcmp(seen->text.data(), text, n) == 0) {
+    if (seen && (sameText || (seen->text.size() == n && memcmp(seen->text.data(), text, n) == 0))) {
         seen->pins++;
         return seen;
     }

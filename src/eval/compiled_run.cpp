@@ -354,9 +354,10 @@ bool ComparesWithNumber(const CompiledExpr& first, const CompiledExpr& joined, d
     return true;
 }
 
-int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result) {
+int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
+                   bool sameText) {
     if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
-    CompiledExpr* ce = FindCompiled(k, text, len, memo);
+    CompiledExpr* ce = FindCompiled(k, text, len, memo, sameText);
     if (!ce) return MEMO_NOT_NOW;
     // Whether a text compiles to a numeric form depends on its bytes alone.
     int outcome = MEMO_NEVER;

@@ -19,11 +19,11 @@ StatementRecord* Keltra::CmdWhile(StatementRecord* rec) {
     return PushFrame(*this, (int32_t)(currentLine - 1), MARK_WHILE) ? rec : nullptr;
 }
 
-int WhileFromMemos(Keltra& k, const char* cond, size_t len, ArgMemo* memos) {
+int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form) {
     int64_t end = ScanWhileEnd(k, k.currentLine);
     if (end < 0) return MEMO_NOT_NOW;
     double v = 0.0;
-    int outcome = NumberFromMemo(k, cond, len, &memos[0].expr, &v);
+    int outcome = NumberFromMemo(k, cond, len, form, &v, true);
     if (outcome != MEMO_RAN) return outcome;
     if (v == 0.0) k.currentLine = (uint32_t)end;
     else PushFrame(k, (int32_t)(k.currentLine - 1), MARK_WHILE);   // error 34 when full
