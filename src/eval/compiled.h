@@ -103,6 +103,9 @@ struct CompiledExpr {
     // level: RunNumeric may compute it without the working state, from
     // the values of its names (read in scan order) by these steps.
     bool numeric = false;
+    // One level of texts and names joined by "+" alone, nothing negated:
+    // RunTextJoin may join it from the texts of its names.
+    bool textJoin = false;
     std::vector<NumericStep> steps;
     std::vector<uint16_t> nameTokens;
     std::vector<CompiledLevel> levels;
@@ -138,6 +141,12 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 // code is set as RunCompiled sets it. False, with nothing done, when
 // RunCompiled has to take it.
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result);
+
+// Joins a text-join form when every name's memo still answers for it and
+// names a text variable, leaving the result where RunCompiled leaves a
+// text (SYSTEM_STRING0, the text-result flag set); false, with nothing
+// done, when RunCompiled has to take it.
+bool RunTextJoin(Keltra& k, const CompiledExpr& ce);
 
 // The value of a kept argument's expression text (len bytes) from its
 // memo, when its form is numeric and computes without error: MEMO_RAN with

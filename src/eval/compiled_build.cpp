@@ -486,6 +486,23 @@ static bool IsNumeric(CompiledExpr& ce) {
     return false;
 }
 
+// Each item is one text or name token in order, so the level reads as
+// "item + item + ...", and the parser joins texts left to right.
+static bool IsTextJoin(const CompiledExpr& ce) {
+    if (ce.levels.size() != 1) return false;
+    const CompiledLevel& cl = ce.levels[0];
+    if (cl.inParens || cl.plainList || cl.writeFail || cl.noParts || cl.negated || cl.partCount != 1 ||
+        cl.itemCount < 2 || cl.tokenCount != cl.itemCount || cl.opCount != cl.itemCount - 1)
+        return false;
+    for (int i = 0; i < cl.opCount; i++)
+        if (cl.ops[i] != '+') return false;
+    for (int i = 0; i < cl.tokenCount; i++) {
+        const CompiledToken& t = ce.tokens[cl.firstToken + i];
+        if ((t.kind != CT_TEXT && t.kind != CT_NAME) || t.item != i) return false;
+    }
+    return true;
+}
+
 void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
     ce.usable = false;
     if (n > EXPR_TEXT_MAX) return;
@@ -510,4 +527,5 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
     ce.callMemos.assign(memos, ArgMemo{});
     ce.labelMemos.assign(ce.calls.size(), GlobalMemo{});
     ce.numeric = IsNumeric(ce);
+    ce.textJoin = IsTextJoin(ce);
 }

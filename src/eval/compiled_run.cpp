@@ -354,6 +354,35 @@ bool ComparesWithNumber(const CompiledExpr& first, const CompiledExpr& joined, d
     return true;
 }
 
+// Each name's text is taken as its element is selected (two elements of
+// one array move the same record), into a buffer of the evaluator's, so
+// that SYSTEM_STRING0 among the names is read before it is written.
+bool RunTextJoin(Keltra& k, const CompiledExpr& ce) {
+    const CompiledLevel& cl = ce.levels[0];
+    GrowText& out = k.Ext<EvalState>(EXT_EVAL).joined;
+    size_t len = 0;
+    if (out.buf) out.buf[0] = 0;
+    for (int i = 0; i < cl.tokenCount; i++) {
+        size_t at = cl.firstToken + (size_t)i;
+        const CompiledToken& t = ce.tokens[at];
+        const char* text = ce.pool.data() + t.offset;
+        size_t n = t.length;
+        if (t.kind == CT_NAME) {
+            Variable* v = k.FreshVariable(text, &ce.memos[at], true);
+            if (!v || v->type != T_STRING) return false;
+            text = v->data ? reinterpret_cast<const char*>(v->data) : "";
+            n = VariableTextLength(v);
+        }
+        if (len + n + 1 > UINT32_MAX / 2 || out.Reserve((uint32_t)(len + n + 1)) < len + n + 1) return false;
+        memcpy(out.buf + len, text, n);
+        len += n;
+        out.buf[len] = 0;          // growing keeps the text to its terminator
+    }
+    StoreSystemText(k, out.buf, len);
+    k.textResult = 1;
+    return true;
+}
+
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
                    bool sameText) {
     if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;

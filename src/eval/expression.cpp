@@ -288,6 +288,10 @@ double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
         UnpinCompiled(ce);
         return error ? 0.0 : result;
     }
+    if (ce && ce->textJoin && RunTextJoin(*this, *ce)) {
+        UnpinCompiled(ce);
+        return 0.0;
+    }
     StateLease lease(*this);
     if (!lease.st) {
         if (ce) UnpinCompiled(ce);

@@ -93,6 +93,7 @@ struct EvalState : SubsystemState {
     int recordCount = 0;
     bool compile = true;             // false: every text is evaluated by rewriting
     CompiledCache* cache = nullptr;
+    GrowText joined;                 // RunTextJoin's buffer
     ~EvalState() override;
     void Reset() override;
 };

@@ -196,7 +196,7 @@ Outcome Evaluate(DiffKeltra& k, const std::string& text) {
 
 struct Differ {
     DiffKeltra plain, compiled;
-    int texts = 0, usable = 0, numeric = 0, failures = 0;
+    int texts = 0, usable = 0, numeric = 0, joins = 0, failures = 0;
 
     void SetUp() {
         SetUpInterpreter(plain, false);
@@ -211,6 +211,7 @@ struct Differ {
             if (ce) {
                 usable++;
                 numeric += ce->numeric;
+                joins += ce->textJoin;
                 UnpinCompiled(ce);
             }
         }
@@ -594,6 +595,30 @@ TEST(ExpressionDiff, CaseComparisonShortcut) {
     }
     EXPECT_GT(granted, 800) << "too few case tests took the shortcut";
     EXPECT_GT(matched, 100) << "too few shortcut tests held";
+}
+
+// Texts and names joined by "+" are joined straight from the texts of the
+// names when all are text variables: the result in SYSTEM_STRING0 (cut to
+// its room, itself among the names), the flags and the errors must be
+// what the rewriting evaluator gives for every mix, numbers, labels,
+// missing and negated names, elements and other operators included.
+TEST(ExpressionDiff, TextJoins) {
+    Differ diff;
+    diff.SetUp();
+    Generator g(8);
+    const std::vector<std::string> items{
+        "str", "str", "long", "quoted", "empty", "str[1]", "str[i]", "SYSTEM_STRING0", "\"a\"", "\"\"",
+        "\"x(y)\"", "\"1,2\"", "\"" + std::string(200, 'q') + "\"", "-str", "i", "d", "sub1", "nosuch",
+        "mem", "arr[2]", "Str", "(str)", "1"};
+    const std::vector<std::string> ops{"+", "+", "+", "+", "+", "-", "=", "<", ","};
+    for (int n = 0; n < 6000 && diff.failures < 10; n++) {
+        std::string s = g.From(items);
+        int count = 1 + g.Pick(5);
+        for (int i = 0; i < count; i++) s += g.Blank() + g.From(ops) + g.Blank() + g.From(items);
+        diff.Check(s);
+        if (n % 500 == 0) diff.Check("SYSTEM_STRING0+long+long+long+long+long+long+long+long");
+    }
+    EXPECT_GT(diff.joins, 800) << "too few texts were text joins";
 }
 
 // Texts the compiler leaves to the rewriting evaluator still evaluate.
