@@ -73,6 +73,26 @@ struct NumericStep {
     double number;
 };
 
+// The steps as code over one frame of values: the values of the names
+// (first, in scan order), the literal numbers and constants, then one
+// value for the result of each operation. An operand is a frame index,
+// negated as it is read when its flag is set.
+struct NumericOperation {
+    uint8_t op;
+    bool negateLeft, negateRight;
+    uint16_t left, right, out;
+};
+struct NumericConstant {
+    uint16_t at, index;    // frame index, constant index
+};
+struct NumericCode {
+    std::vector<NumericOperation> operations;
+    std::vector<NumericConstant> constants;
+    mutable std::vector<double> frame;   // literals set once; the rest written by each run
+    uint16_t result = 0;
+    bool negateResult = false;
+};
+
 // A postfix entry: an item index, or POSTFIX_OP + the operator's index.
 enum { POSTFIX_OP = 0x80 };
 
@@ -107,6 +127,7 @@ struct CompiledExpr {
     // RunTextJoin may join it from the texts of its names.
     bool textJoin = false;
     std::vector<NumericStep> steps;
+    NumericCode code;      // the steps as RunNumeric runs them
     std::vector<uint16_t> nameTokens;
     std::vector<CompiledLevel> levels;
     std::vector<CompiledToken> tokens;

@@ -409,7 +409,9 @@ size_t CompiledExpr::Bytes() const {
            calls.capacity() * sizeof(CompiledCall) + argSlots.capacity() +
            patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo) +
            callMemos.capacity() * sizeof(ArgMemo) + steps.capacity() * sizeof(NumericStep) +
-           nameTokens.capacity() * sizeof(uint16_t) + labelMemos.capacity() * sizeof(GlobalMemo);
+           nameTokens.capacity() * sizeof(uint16_t) + labelMemos.capacity() * sizeof(GlobalMemo) +
+           code.operations.capacity() * sizeof(NumericOperation) +
+           code.constants.capacity() * sizeof(NumericConstant) + code.frame.capacity() * sizeof(double);
 }
 
 // Every level reduces by the postfix order to one number, and each of its
@@ -477,10 +479,66 @@ static bool BuildNumeric(CompiledExpr& ce) {
     return true;
 }
 
+// The steps' stack, simulated: each entry becomes the frame index of its
+// value and whether it is read negated. A negated inner level read
+// negated again is read as it is (negation is exact).
+static bool BuildCode(CompiledExpr& ce) {
+    NumericCode& c = ce.code;
+    struct Ref { uint16_t at; bool negate; };
+    std::vector<Ref> stack, slots(EXPR_MAX_SLOTS, Ref{0, false});
+    std::vector<double> frame(ce.nameTokens.size(), 0.0);
+    auto add = [&](double v) {
+        frame.push_back(v);
+        return (uint16_t)(frame.size() - 1);
+    };
+    for (const NumericStep& s : ce.steps) {
+        if (frame.size() >= UINT16_MAX) return false;
+        switch (s.kind) {
+        case NS_NUMBER:
+            stack.push_back(Ref{add(s.number), false});
+            break;
+        case NS_NAME:
+            stack.push_back(Ref{s.index, s.negate});
+            break;
+        case NS_CONSTANT: {
+            uint16_t at = add(0.0);
+            c.constants.push_back(NumericConstant{at, s.index});
+            stack.push_back(Ref{at, s.negate});
+            break;
+        }
+        case NS_SLOT:
+            if (s.index >= EXPR_MAX_SLOTS) return false;
+            stack.push_back(Ref{slots[s.index].at, slots[s.index].negate != s.negate});
+            break;
+        case NS_SAVE:
+            if (stack.empty() || s.index >= EXPR_MAX_SLOTS) return false;
+            slots[s.index] = stack.back();
+            stack.pop_back();
+            break;
+        default: {
+            if (stack.size() < 2) return false;
+            Ref b = stack.back();
+            stack.pop_back();
+            Ref a = stack.back();
+            uint16_t out = add(0.0);
+            c.operations.push_back(NumericOperation{s.op, a.negate, b.negate, a.at, b.at, out});
+            stack.back() = Ref{out, false};
+            break;
+        }
+        }
+    }
+    if (stack.size() != 1) return false;
+    c.result = stack[0].at;
+    c.negateResult = stack[0].negate;
+    c.frame = frame;
+    return true;
+}
+
 static bool IsNumeric(CompiledExpr& ce) {
     ce.steps.clear();
     ce.nameTokens.clear();
-    if (BuildNumeric(ce)) return true;
+    if (BuildNumeric(ce) && BuildCode(ce)) return true;
+    ce.code = NumericCode{};
     ce.steps.clear();
     ce.nameTokens.clear();
     return false;

@@ -290,40 +290,24 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
     // giving up here is safe, and a later step cannot meet a stale one.
     // Each value is read as its element is selected (two elements of one
     // array move the same record).
-    double values[EXPR_TEXT_MAX / 2 + 1];
+    const NumericCode& c = ce.code;
+    double* frame = c.frame.data();
     size_t names = ce.nameTokens.size();
-    if (names > sizeof values / sizeof values[0]) return false;
     for (size_t i = 0; i < names; i++) {
         size_t at = ce.nameTokens[i];
         Variable* var = k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
         if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
-        values[i] = NumberOf(var);
+        frame[i] = NumberOf(var);
     }
-    double slots[EXPR_MAX_SLOTS];
-    double stack[EXPR_MAX_ITEMS + 1];
-    int depth = 0;
-    for (const NumericStep& s : ce.steps) {
-        double v;
-        switch (s.kind) {
-        case NS_NUMBER:
-            stack[depth++] = s.number;
-            continue;
-        case NS_NAME:     v = values[s.index]; break;
-        case NS_CONSTANT: v = (double)(uint32_t)k.constants[s.index]; break;
-        case NS_SLOT:     v = slots[s.index]; break;
-        case NS_SAVE:
-            slots[s.index] = stack[--depth];
-            continue;
-        default: {
-            double& a = stack[depth - 2];
-            double b = stack[--depth];
-            if (!ApplyOp(k, s.op, &a, b)) return true;
-            continue;
-        }
-        }
-        stack[depth++] = s.negate ? -v : v;
+    for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
+    for (const NumericOperation& o : c.operations) {
+        double a = frame[o.left], b = frame[o.right];
+        if (o.negateLeft) a = -a;
+        if (o.negateRight) b = -b;
+        if (!ApplyOp(k, o.op, &a, b)) return true;
+        frame[o.out] = a;
     }
-    *result = stack[0];
+    *result = c.negateResult ? -frame[c.result] : frame[c.result];
     k.textResult = 0;
     return true;
 }
@@ -386,6 +370,15 @@ bool RunTextJoin(Keltra& k, const CompiledExpr& ce) {
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
                    bool sameText) {
     if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
+    // A numeric form runs nothing that could drop it from the cache, so
+    // the memo's live form needs no pin.
+    if (const CompiledExpr* seen = sameText ? LiveForm(k, memo) : nullptr) {
+        if (!seen->numeric) return MEMO_NEVER;
+        k.error = 0;
+        int outcome = RunNumeric(k, *seen, result) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
+        k.error = 0;
+        return outcome;
+    }
     CompiledExpr* ce = FindCompiled(k, text, len, memo, sameText);
     if (!ce) return MEMO_NOT_NOW;
     // Whether a text compiles to a numeric form depends on its bytes alone.

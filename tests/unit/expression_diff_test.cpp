@@ -443,6 +443,11 @@ TEST(ExpressionDiff, PureNumericExpressions) {
     diff.SetUp();
     Generator g(4);
     for (int n = 0; n < 5000; n++) diff.Check(g.Pure(0));
+    // Negated names and levels alone in parentheses, negated again outside
+    // (no numeric form takes these; they must still agree).
+    for (const char* text : {"(-i)+1", "-(-i)", "-((-d))*2", "((-i))", "-(i)", "(-(i+1))-(-(-d))",
+                             "-(-(-f))^2", "2-(-q)%(-(3))", "(-i)", "-(-(i*2))+(-(-(c)))"})
+        diff.Check(text);
     EXPECT_GT(diff.numeric * 3, diff.texts) << "too few texts took the numeric path";
 }
 
