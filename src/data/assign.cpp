@@ -123,7 +123,7 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
 // which then meets the same error.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form) {
-    Variable* v = k.FreshVariable(target, &memos[0].name, false);
+    Variable* v = k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
     if (!v || v->isConst) return MEMO_NOT_NOW;
     switch (v->type) {
     case T_CHAR: case T_INT: case T_UINT: case T_WORD:

@@ -146,9 +146,17 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
 // every run, so this stays inline.
 static bool SameBytes(const char* a, const char* b, size_t n) {
     if (n < 8) {
-        for (size_t i = 0; i < n; i++)
-            if (a[i] != b[i]) return false;
-        return true;
+        if (n < 4) {
+            for (size_t i = 0; i < n; i++)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+        uint32_t x, y, u, v;       // the first and the last four, overlapping
+        memcpy(&x, a, 4);
+        memcpy(&y, b, 4);
+        memcpy(&u, a + n - 4, 4);
+        memcpy(&v, b + n - 4, 4);
+        return x == y && u == v;
     }
     uint64_t x, y;
     for (size_t i = 0; i + 8 <= n; i += 8) {

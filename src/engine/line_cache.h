@@ -53,7 +53,9 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i);
 // Kept lines that run from their argument memos alone, each doing what its
 // handler does when the memos still answer (see MEMO_RAN in statement.h);
 // the error code may be set only as the handler sets it. `form` is a memo
-// of the expression's compiled form that is given no other text.
+// of the expression's compiled form that is given no other text; the
+// target's or loop variable's name memo is given only that argument's
+// kept text too (their handlers look the argument up as restored).
 // "target=expression": a numeric target and a numeric expression.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form);

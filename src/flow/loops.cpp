@@ -129,7 +129,7 @@ StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
 }
 
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos) {
-    Variable* v = k.FreshVariable(name, &memos[0].name, false);
+    Variable* v = k.FreshVariable(name, &memos[0].name, true);   // the kept line's own text
     if (!v || !IsLoopVariable(v) || v->auxC == 0) return MEMO_NOT_NOW;
     StepLoop(k, v);
     return MEMO_RAN;
