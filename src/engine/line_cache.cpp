@@ -29,6 +29,7 @@ struct DecodedLine {
     uint16_t argCount;
     uint8_t quick;           // QUICK_*: how it may run from its memos
     ExprMemo quickForm;      // the compiled form of the expression it then computes
+    ThenMemo then;           // a conditional's then-token
     // followed by: ArgMemo memo[argCount] (the lookups of the argument
     // texts, which every restore puts back unchanged), uint16_t
     // argLen[argCount], unsigned char argClass[argCount], the kept text and
@@ -127,6 +128,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->argCount = rec->argCount;
     d->quick = QuickKind(rec);
     d->quickForm = ExprMemo{nullptr, 0};
+    d->then = ThenMemo{0, false, -1};
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);
     unsigned char* cls = ArgClasses(d);
@@ -212,11 +214,20 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i) {
     return KEPT_RESTORED;
 }
 
+// An entry the line no longer matches is put aside first: what is asked
+// of the line's entry from now on (its parts, its then-token) must be
+// about the text just decoded, or nothing.
 int DecodeAndKeep(Keltra& k, StatementRecord* rec, uint32_t i) {
     char* line = k.lines[i];
     std::string before(line);
-    int rc = k.DecodeLine(rec, line);
     LineCache& lc = Lines(k);
+    if (i < lc.decoded.size() && lc.decoded[i]) {
+        // It may still be running (a part of it deeper on the stack): it
+        // is freed with the rest at the end of the run.
+        lc.retired.push_back(lc.decoded[i]);
+        lc.decoded[i] = nullptr;
+    }
+    int rc = k.DecodeLine(rec, line);
     if (before != line) {
         // A conditional line cut at its 26th argument may have lost its
         // then-token, which decides whether it opens a block: the scans
@@ -229,9 +240,6 @@ int DecodeAndKeep(Keltra& k, StatementRecord* rec, uint32_t i) {
     if (!d) return 0;
     d->line = line;
     if (lc.decoded.size() < k.lineCount) lc.decoded.resize(k.lineCount, nullptr);
-    // A replaced entry may still be running (a part of it deeper on the
-    // stack): it is freed with the rest at the end of the run.
-    if (lc.decoded[i]) lc.retired.push_back(lc.decoded[i]);
     lc.decoded[i] = d;
     return 0;
 }
@@ -251,6 +259,10 @@ bool RestoreInline(Keltra& k, StatementRecord* rec, DecodedLine* owner, int part
     DecodedLine* d = owner->parts[part];
     Restore(d, rec, KeptText(d));
     return true;
+}
+
+ThenMemo* ThenTokenMemo(DecodedLine* owner) {
+    return owner ? &owner->then : nullptr;
 }
 
 void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int part,

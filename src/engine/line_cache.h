@@ -79,6 +79,15 @@ int DecodeAndKeep(Keltra& k, StatementRecord* rec, uint32_t i);
 // before the part is decoded into rec.
 DecodedLine* InlineOwner(Keltra& k, const StatementRecord* rec);
 bool RestoreInline(Keltra& k, StatementRecord* rec, DecodedLine* owner, int part);
+// Where a kept conditional line has its then-token: whether its statement
+// text has one, and where it lies in the first argument's text (-1: not
+// there). Both depend on the kept texts alone; `known` is 0 until set.
+struct ThenMemo {
+    uint8_t known;
+    bool oneLine;
+    int16_t cut;
+};
+ThenMemo* ThenTokenMemo(DecodedLine* owner);
 // `copy` holds the part's text of `size` bytes as DecodeLine left it
 // (rec's statement text points into it).
 void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int part,

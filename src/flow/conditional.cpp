@@ -46,11 +46,20 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
 StatementRecord* Keltra::CmdIf(StatementRecord* rec) {
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
     char* cond = rec->argText[0];
-    bool oneLine = FindThenToken(rec->statementText) != nullptr;
-    if (oneLine) {
-        char* cut = const_cast<char*>(FindThenToken(cond));
-        if (cut) *cut = 0;
+    // A kept line's record holds its kept texts: where the then-token lies
+    // in them is found once.
+    ThenMemo* memo = ThenTokenMemo(InlineOwner(*this, rec));
+    bool oneLine;
+    char* cut = nullptr;
+    if (memo && memo->known) {
+        oneLine = memo->oneLine;
+        if (memo->cut >= 0) cut = cond + memo->cut;
+    } else {
+        oneLine = FindThenToken(rec->statementText) != nullptr;
+        if (oneLine) cut = const_cast<char*>(FindThenToken(cond));
+        if (memo) *memo = ThenMemo{1, oneLine, (int16_t)(cut ? cut - cond : -1)};
     }
+    if (cut) *cut = 0;
     int truth = ConditionTrue(*this, cond, ExprMemoOf(rec, 0));
     if (truth < 0) return nullptr;
     if (oneLine) return RunInlineStatement(*this, rec, truth != 0);
