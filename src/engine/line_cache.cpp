@@ -36,6 +36,8 @@ struct DecodedLine {
     // a NUL, and each argument text and its NUL
 };
 
+enum { ARG_COPY_WORD = 8 };
+
 static ArgMemo* Memos(DecodedLine* d) {
     return reinterpret_cast<ArgMemo*>(d + 1);
 }
@@ -117,9 +119,10 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     }
     static_assert(sizeof(DecodedLine) % alignof(ArgMemo) == 0, "memos follow the entry");
     size_t bytes = sizeof(DecodedLine) + rec->argCount * (sizeof(ArgMemo) + sizeof(uint16_t) + 1) +
-                   size + 1 + argBytes;
+                   size + 1 + argBytes + ARG_COPY_WORD;
     DecodedLine* d = static_cast<DecodedLine*>(malloc(bytes));
     if (!d) return nullptr;
+    memset(reinterpret_cast<char*>(d) + bytes - ARG_COPY_WORD, 0, ARG_COPY_WORD);
     d->line = nullptr;
     d->parts[0] = d->parts[1] = nullptr;
     d->textSize = (uint32_t)size;
@@ -171,6 +174,15 @@ static bool SameBytes(const char* a, const char* b, size_t n) {
     return x == y;
 }
 
+// An argument text of n bytes (its NUL included) copied in whole words:
+// a record's argument slots are ARG_TEXT_SIZE bytes, a multiple of the
+// word, and the kept texts are followed by a word of the entry, so the
+// bytes read and written past the NUL lie in the same blocks.
+static_assert(ARG_TEXT_SIZE % ARG_COPY_WORD == 0, "argument slots hold whole words");
+static void CopyArgument(char* to, const char* from, size_t n) {
+    for (size_t i = 0; i < n; i += ARG_COPY_WORD) memcpy(to + i, from + i, ARG_COPY_WORD);
+}
+
 // The record as DecodeLine left it, its statement text in `base`.
 static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     rec->resultType = T_NONE;
@@ -187,7 +199,7 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     const unsigned char* cls = ArgClasses(d);
     const char* src = ArgBytes(d);
     for (int a = 0; a < d->argCount; a++) {
-        memcpy(rec->argText[a], src, (size_t)len[a] + 1);
+        CopyArgument(rec->argText[a], src, (size_t)len[a] + 1);
         rec->argClass[a] = cls[a];
         src += len[a] + 1;
     }
