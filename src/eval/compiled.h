@@ -186,13 +186,13 @@ bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo*
 // The compiled form of text (n bytes), compiled on first sight; null
 // when the rewriting evaluator is to take it. The caller pins it while it
 // runs (a nested evaluation may drop it from the cache).
-// A memo, when given, is tried first and then set to what was found;
-// `sameText` as for NumberFromMemo.
-CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr,
-                           bool sameText = false);
+// A memo, when given, is tried first and then set to what was found.
+CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo = nullptr);
 void UnpinCompiled(CompiledExpr* ce);
-// The memo's form while the cache holds it; null otherwise.
-const CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo);
+// The memo's form while the cache holds it; null otherwise (not pinned).
+CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo);
+// Whether form's text is a, then sep, then b (each of a and b to its NUL).
+bool IsJoinedText(const CompiledExpr& form, const char* a, char sep, const char* b);
 // Whether the numeric form `joined` takes the steps of the numeric form
 // `first` and then compares their result with one number (*number): its
 // value is then 1 when the value of `first` equals *number, else 0, and

@@ -114,18 +114,18 @@ CompiledExpr* MemoForm(const CompiledCache* cache, const ExprMemo* memo) {
 
 }  // namespace
 
-const CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo) {
+CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     return es.compile ? MemoForm(es.cache, memo) : nullptr;
 }
 
-CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo, bool sameText) {
+CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     if (!es.cache) es.cache = new (std::nothrow) CompiledCache;
     if (!es.cache) return nullptr;
     CompiledCache& cache = *es.cache;
     CompiledExpr* seen = MemoForm(es.cache, memo);
-    if (seen && (sameText || (seen->text.size() == n && memcmp(seen->text.data(), text, n) == 0))) {
+    if (seen && seen->text.size() == n && memcmp(seen->text.data(), text, n) == 0) {
         seen->pins++;
         return seen;
     }
@@ -152,11 +152,10 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo
     return ce;
 }
 
-// The key is a, then sep, then b, each of a and b to its NUL: compared
-// as it is read (the texts are short and read once).
-static bool JoinedKey(const std::string& key, const char* a, char sep, const char* b) {
-    const char* p = key.data();
-    const char* end = p + key.size();
+// Compared as it is read (the texts are short and read once).
+bool IsJoinedText(const CompiledExpr& form, const char* a, char sep, const char* b) {
+    const char* p = form.text.data();
+    const char* end = p + form.text.size();
     for (; *a; a++, p++)
         if (p == end || *p != *a) return false;
     if (p == end || *p++ != sep) return false;
@@ -166,9 +165,8 @@ static bool JoinedKey(const std::string& key, const char* a, char sep, const cha
 }
 
 CompiledExpr* FindJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo* memo) {
-    EvalState& es = k.Ext<EvalState>(EXT_EVAL);
-    CompiledExpr* seen = es.compile ? MemoForm(es.cache, memo) : nullptr;
-    if (!seen || !JoinedKey(seen->text, a, sep, b)) return nullptr;
+    CompiledExpr* seen = LiveForm(k, memo);
+    if (!seen || !IsJoinedText(*seen, a, sep, b)) return nullptr;
     seen->pins++;
     return seen;
 }

@@ -371,15 +371,10 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
                    bool sameText) {
     if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
     // A numeric form runs nothing that could drop it from the cache, so
-    // the memo's live form needs no pin.
-    if (const CompiledExpr* seen = sameText ? LiveForm(k, memo) : nullptr) {
-        if (!seen->numeric) return MEMO_NEVER;
-        k.error = 0;
-        int outcome = RunNumeric(k, *seen, result) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
-        k.error = 0;
-        return outcome;
-    }
-    CompiledExpr* ce = FindCompiled(k, text, len, memo, sameText);
+    // the memo's live form is taken without a pin.
+    CompiledExpr* pinned = nullptr;
+    const CompiledExpr* ce = sameText ? LiveForm(k, memo) : nullptr;
+    if (!ce) ce = pinned = FindCompiled(k, text, len, memo);
     if (!ce) return MEMO_NOT_NOW;
     // Whether a text compiles to a numeric form depends on its bytes alone.
     int outcome = MEMO_NEVER;
@@ -388,7 +383,7 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
         outcome = RunNumeric(k, *ce, result) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
         k.error = 0;
     }
-    UnpinCompiled(ce);
+    if (pinned) UnpinCompiled(pinned);
     return outcome;
 }
 

@@ -4,7 +4,6 @@
 #include "eval/compiled.h"
 #include "eval/expression.h"
 #include <cstring>
-#include <string>
 
 // The selector's text and, when its form is numeric and computed without
 // error, that form and its value. Numeric forms look names up and nothing
@@ -26,14 +25,6 @@ static Selector ReadSelector(Keltra& k, StatementRecord* rec) {
     return sel;
 }
 
-// Whether form's text is a, '=' and b.
-static bool IsJoined(const CompiledExpr& form, const char* a, const char* b, size_t bLen) {
-    size_t aLen = strlen(a);
-    const std::string& t = form.text;
-    return t.size() == aLen + 1 + bLen && memcmp(t.data(), a, aLen) == 0 && t[aLen] == '=' &&
-           memcmp(t.data() + aLen + 1, b, bLen) == 0;
-}
-
 // After a case test ran in full: when its form only compares the
 // selector's value with one number, the next test of this selector and
 // this case text compares the values instead.
@@ -43,7 +34,7 @@ static void LearnShortcut(Keltra& k, CaseTest* ct, const Selector& sel, const ch
     if (!sel.form.form || n > CASE_SHORTCUT_TEXT) return;
     const CompiledExpr* first = LiveForm(k, &sel.form);
     const CompiledExpr* joined = LiveForm(k, &ct->test);   // a test the evaluator refused keeps an older one
-    if (!first || !joined || !IsJoined(*joined, sel.text, caseText, n) ||
+    if (!first || !joined || !IsJoinedText(*joined, sel.text, '=', caseText) ||
         !ComparesWithNumber(*first, *joined, &ct->number))
         return;
     memcpy(ct->text, caseText, n + 1);
