@@ -140,7 +140,8 @@ struct Keltra {
     // clears the error code and calls the handler. Does not advance the index.
     // Returns 0 when the handler returned null or the error code is set.
     // The main loop and the nested loop of subroutine calls both use it.
-    int RunLine(StatementRecord* rec);
+    int RunLine(StatementRecord* rec, bool quickTried = false);   // quickTried: see RunQuickLine
+    int StepLine(StatementRecord* rec);   // RunLine, or the line's quick run from its memos
     StatementRecord* Dispatch(StatementRecord* rec);                // calls handlers[rec->code]
 
     // ---- decoding (eval/) -------------------------------------------------

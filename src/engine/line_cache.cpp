@@ -205,14 +205,32 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     }
 }
 
-int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i) {
+// The kept text was the line's, NUL included, so these bytes are the line's own.
+static bool StillMatches(DecodedLine* d, const char* line) {
+    return d->line == line && SameBytes(line, KeptText(d), (size_t)d->textSize + 1);
+}
+
+bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
+    LineCache& lc = Lines(k);
+    if (i >= lc.decoded.size()) return false;
+    DecodedLine* d = lc.decoded[i];
+    if (!d || !d->quick || !StillMatches(d, k.lines[i])) return false;
+    int ran = RunFromMemos(k, d);
+    if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
+    if (ran != MEMO_RAN) return false;
+    rec->code = d->code;          // what the caller may look at afterwards
+    rec->resultType = T_NONE;
+    rec->memos = nullptr;
+    return true;
+}
+
+int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried) {
     LineCache& lc = Lines(k);
     if (i >= lc.decoded.size() || !lc.decoded[i]) return KEPT_NONE;
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
-    // The kept text was the line's, NUL included, so these bytes are the line's own.
-    if (d->line != line || !SameBytes(line, KeptText(d), (size_t)d->textSize + 1)) return KEPT_NONE;
-    if (d->quick) {
+    if (!StillMatches(d, line)) return KEPT_NONE;
+    if (d->quick && !quickTried) {
         int ran = RunFromMemos(k, d);
         if (ran == MEMO_RAN) {
             rec->code = d->code;          // what the caller may look at afterwards

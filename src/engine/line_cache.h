@@ -47,8 +47,14 @@ inline LineCache& Lines(Keltra& k) { return k.Ext<LineCache>(EXT_LINES); }
 // then. KEPT_RAN when the line ran from its memos already (below): the
 // error code is set as its handler would set it, and the record holds
 // only the line's code.
+// `quickTried`: RunQuickLine has just declined the line, which is not
+// asked again.
 enum { KEPT_NONE, KEPT_RESTORED, KEPT_RAN };
-int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i);
+int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried = false);
+// Runs line i from its memos alone when it is kept, unchanged and one of
+// the lines below, leaving rec as RestoreDecoded leaves it for KEPT_RAN;
+// false when the line has to go through RunLine (nothing was done then).
+bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
 
 // Kept lines that run from their argument memos alone, each doing what its
 // handler does when the memos still answer (see MEMO_RAN in statement.h);

@@ -16,7 +16,7 @@ int Keltra::Run() {
     prepared = 1;
     currentLine = 0;
     for (;;) {
-        int go = RunLine(recA);
+        int go = StepLine(recA);
         currentLine++;
         if (!go || currentLine >= lineCount || error) break;
     }
@@ -26,9 +26,16 @@ int Keltra::Run() {
     return ok;
 }
 
+// A line that runs from its memos alone skips the rest of RunLine (the
+// fuzzing build's bound counts every line there).
+int Keltra::StepLine(StatementRecord* rec) {
+    if (!runLimit && currentLine < lineCount && RunQuickLine(*this, rec, currentLine)) return error == 0;
+    return RunLine(rec, !runLimit);
+}
+
 // The one place where a line is decoded and dispatched; subroutine calls
 // run their body through it too.
-int Keltra::RunLine(StatementRecord* rec) {
+int Keltra::RunLine(StatementRecord* rec, bool quickTried) {
     if (currentLine >= lineCount) return 0;
     if (runLimit && ++linesRun > runLimit) {   // the fuzzing build's bound
         error = ERR_RUN_LIMIT;
@@ -36,7 +43,7 @@ int Keltra::RunLine(StatementRecord* rec) {
     }
     char* line = lines[currentLine];
     if (!*line) return 1;                      // a blanked label line
-    int kept = RestoreDecoded(*this, rec, currentLine);
+    int kept = RestoreDecoded(*this, rec, currentLine, quickTried);
     if (kept == KEPT_RAN) return error == 0;
     if (kept == KEPT_NONE && DecodeAndKeep(*this, rec, currentLine))
         return 0;                              // each line is decoded once, then restored

@@ -15,7 +15,7 @@ static bool CallMayNest(Keltra& k, FlowState& fs) {
 static int RunBody(Keltra& k, StatementRecord* body) {
     while (k.currentLine < k.lineCount) {
         body->code = 0xFFFF;                 // a blanked line decodes nothing
-        int go = k.RunLine(body);
+        int go = k.StepLine(body);
         k.currentLine++;
         if (!go || k.error) return 0;
         if (body->code == CODE_RETURN) return 1;
