@@ -3,6 +3,7 @@
 #include <cstring>
 #include "data/assign.h"
 #include "data/data_state.h"
+#include "engine/line_cache.h"
 #include "eval/compiled.h"
 
 // Type for an implicit declaration, by the class of the first value;
@@ -121,9 +122,37 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
 // target, value, store), with only what cannot fail or change anything
 // before the store: any other outcome leaves the line to the handler,
 // which then meets the same error.
+// The records of a quick assignment that just ran, for its next runs in
+// this generation of the lists.
+static void Bind(Keltra& k, BoundAssign* b, ArgMemo* memos, ExprMemo* form) {
+    const CompiledExpr* ce = LiveForm(k, form);
+    b->generation = 0;
+    if (!ce || !ce->numeric) return;
+    b->form = ce;
+    b->target = k.PlainNumber(memos[0].name);
+    for (size_t i = 0; i < BOUND_NAMES; i++)
+        b->names[i] = i < ce->nameTokens.size() ? k.PlainNumber(ce->memos[ce->nameTokens[i]]) : nullptr;
+    b->generation = k.listGeneration;
+}
+
+// Its value from the records bound in this generation, as NumberFromMemo
+// would compute it (and with the same outcomes). The line's form memo is
+// only ever given the line's text, so a live form it holds at the bound
+// address, even one made anew there, reads the same names in the same
+// order.
+static int NumberFromBound(Keltra& k, const BoundAssign* b, ExprMemo* form, double* result) {
+    if (LiveForm(k, form) != b->form) return MEMO_NOT_NOW;
+    k.error = 0;
+    int outcome = RunNumeric(k, *b->form, result, b->names, BOUND_NAMES) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
+    k.error = 0;
+    return outcome;
+}
+
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
-                    ExprMemo* form) {
-    Variable* v = k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
+                    ExprMemo* form, BoundAssign* bound) {
+    bool isBound = bound->generation == k.listGeneration;
+    Variable* v = isBound && bound->target ? bound->target
+                                           : k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
     if (!v || v->isConst) return MEMO_NOT_NOW;
     switch (v->type) {
     case T_CHAR: case T_INT: case T_UINT: case T_WORD:
@@ -135,7 +164,11 @@ int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* e
     AssignTarget t = TargetOf(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
     double d = 0.0;
-    int outcome = NumberFromMemo(k, expr, len, form, &d, true);
+    int outcome = isBound ? NumberFromBound(k, bound, form, &d) : MEMO_NOT_NOW;
+    bool fromBound = outcome == MEMO_RAN;
+    if (!fromBound) outcome = NumberFromMemo(k, expr, len, form, &d, true);
     if (outcome != MEMO_RAN) return outcome;
-    return StoreExpression(k, t, t.data, d) == 0 ? MEMO_RAN : MEMO_NOT_NOW;
+    if (StoreExpression(k, t, t.data, d) != 0) return MEMO_NOT_NOW;
+    if (!fromBound) Bind(k, bound, memos, form);
+    return MEMO_RAN;
 }

@@ -185,6 +185,19 @@ Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText
     return m.shape == SITE_PLAIN ? ResolvePlain(m.hit) : SiteElement(*this, m.hit, m);
 }
 
+Variable* Keltra::PlainNumber(const NameMemo& m) const {
+    if (m.shape != SITE_PLAIN || m.generation != listGeneration || !m.hit) return nullptr;
+    Variable* r = m.hit;
+    if (r->isIndexed) return nullptr;
+    switch (r->type) {
+    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
+    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
+        return r;
+    default:
+        return nullptr;
+    }
+}
+
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
     if (!memo || !name) return FindVariable(name, nullptr, allowCall);
     NameMemo& m = *memo;

@@ -178,6 +178,10 @@ struct Keltra {
     // have found it. A site whose text never changes (a compiled name
     // token) says so in fixedText and skips comparing it.
     Variable* FreshVariable(const char* name, NameMemo* memo, bool fixedText);
+    // The record of a fresh memo of a plain name when it is a numeric
+    // scalar: reading it through the memo would change nothing, and its
+    // type and shape stay while the lists stand as they are. Else null.
+    Variable* PlainNumber(const NameMemo& memo) const;
     // What FindVariable(name, nullptr, 0) finds. A plain name that a
     // running subroutine finds among the globals is remembered in *memo
     // while the globals stand as they were; its own chain is still looked

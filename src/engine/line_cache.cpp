@@ -29,6 +29,7 @@ struct DecodedLine {
     uint16_t argCount;
     uint8_t quick;           // QUICK_*: how it may run from its memos
     ExprMemo quickForm;      // the compiled form of the expression it then computes
+    BoundAssign bound;       // a quick assignment's records
     ThenMemo then;           // a conditional's then-token
     // followed by: ArgMemo memo[argCount] (the lookups of the argument
     // texts, which every restore puts back unchanged), uint16_t
@@ -96,7 +97,8 @@ static int RunFromMemos(Keltra& k, DecodedLine* d) {
     const char* first = ArgBytes(d);
     const uint16_t* len = ArgLengths(d);
     switch (d->quick) {
-    case QUICK_ASSIGN: return AssignFromMemos(k, first, Memos(d), first + len[0] + 1, len[1], &d->quickForm);
+    case QUICK_ASSIGN: return AssignFromMemos(k, first, Memos(d), first + len[0] + 1, len[1], &d->quickForm,
+                                                &d->bound);
     case QUICK_NEXT:   return NextFromMemos(k, first, Memos(d));
     case QUICK_WHILE:  return WhileFromMemos(k, first, len[0], &d->quickForm);
     default:           return MEMO_NEVER;
@@ -131,6 +133,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->argCount = rec->argCount;
     d->quick = QuickKind(rec);
     d->quickForm = ExprMemo{nullptr, 0};
+    d->bound = BoundAssign{};
     d->then = ThenMemo{0, false, -1};
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);

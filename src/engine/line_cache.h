@@ -63,8 +63,19 @@ bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
 // target's or loop variable's name memo is given only that argument's
 // kept text too (their handlers look the argument up as restored).
 // "target=expression": a numeric target and a numeric expression.
+// `bound` keeps, for the lists' generation it was made in, the records of
+// the target and of the expression's first names that are numeric
+// scalars (Keltra::PlainNumber), so that they are not looked up again
+// while that generation lasts and the line's form is the same.
+enum { BOUND_NAMES = 6 };
+struct BoundAssign {
+    uint64_t generation;             // 0: nothing bound
+    const CompiledExpr* form;
+    Variable* target;                // null: looked up through its memo
+    Variable* names[BOUND_NAMES];    // by name in scan order; null: looked up
+};
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
-                    ExprMemo* form);
+                    ExprMemo* form, BoundAssign* bound);
 // The counted loop's end: its variable still carries loop state.
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos);
 // The condition loop's start: a numeric condition.

@@ -160,8 +160,11 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 // Computes a numeric form straight from the values of its names, when
 // every name's memo still answers for it and names a number; the error
 // code is set as RunCompiled sets it. False, with nothing done, when
-// RunCompiled has to take it.
-bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result);
+// RunCompiled has to take it. `bound`, when given, holds the records of
+// the first `boundCount` names in scan order as PlainNumber gave them in
+// the lists' present generation (null: looked up through the memo).
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound = nullptr,
+                size_t boundCount = 0);
 
 // Joins a text-join form when every name's memo still answers for it and
 // names a text variable, leaving the result where RunCompiled leaves a

@@ -284,7 +284,7 @@ bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
 
 }  // namespace
 
-bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound, size_t boundCount) {
     // Every name first, in scan order: reading a fresh memo's record
     // changes nothing that the whole run would not set the same way, so
     // giving up here is safe, and a later step cannot meet a stale one.
@@ -294,6 +294,10 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result) {
     double* frame = c.frame.data();
     size_t names = ce.nameTokens.size();
     for (size_t i = 0; i < names; i++) {
+        if (i < boundCount && bound[i]) {
+            frame[i] = NumberOf(bound[i]);
+            continue;
+        }
         size_t at = ce.nameTokens[i];
         Variable* var = k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
         if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;

@@ -1,7 +1,9 @@
 // A selection block answers a case test from its selector's value when it
-// has seen that the test only compares the two. Between two runs of the
-// block the cache of compiled forms may start over, and a new form may be
-// made where an old one lay: the block must still pick the right case.
+// has seen that the test only compares the two, and a kept assignment
+// computes from the records it found on its last run. Between two runs the
+// cache of compiled forms may start over, and a new form may be made where
+// an old one lay: the block must still pick the right case and the
+// assignment compute from a live form.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,24 +36,40 @@ int IntOf(Keltra& k, const char* name) {
     return x;
 }
 
-TEST(SelectCache, CaseTestsHoldWhenTheCacheStartsOver) {
-    const std::vector<std::pair<int, std::string>> lines{
-        {DEF, "i,hits: INT"}, {PLAIN, "hits = 0"}, {FOR, "i,0,11"},
-        {SELECT, "i % 3"}, {CASE, "0"}, {PLAIN, "hits = hits + 1"}, {CASE, "1"},
-        {PLAIN, "hits = hits + 10"}, {DEFAULT, ""}, {PLAIN, "hits = hits + 100"}, {ENDSELECT, ""},
-        {CHURN, ""}, {NEXT, "i"}};
+// Runs the lines (code, text) with the churning statement at code CHURN.
+void RunChurning(ChurnKeltra& k, std::vector<char>& bytes, const std::vector<std::pair<int, std::string>>& lines) {
     std::string text;
     for (auto& l : lines) text += (l.first >= 0 ? Marker(l.first) + " " : "") + l.second + "\r\n";
-    std::vector<char> bytes(text.begin(), text.end());
+    bytes.assign(text.begin(), text.end());
     bytes.push_back(0);
-    ChurnKeltra k;
     k.image = bytes.data();
     k.imageSize = (uint32_t)text.size();
     ASSERT_EQ(k.Prepare(), 1);
     k.handlers[CHURN] = static_cast<Handler>(&ChurnKeltra::Churn);
     EXPECT_EQ(k.Run(), 1) << "error " << k.error;
+}
+
+TEST(SelectCache, CaseTestsHoldWhenTheCacheStartsOver) {
+    ChurnKeltra k;
+    std::vector<char> bytes;
+    RunChurning(k, bytes, {
+        {DEF, "i,hits: INT"}, {PLAIN, "hits = 0"}, {FOR, "i,0,11"},
+        {SELECT, "i % 3"}, {CASE, "0"}, {PLAIN, "hits = hits + 1"}, {CASE, "1"},
+        {PLAIN, "hits = hits + 10"}, {DEFAULT, ""}, {PLAIN, "hits = hits + 100"}, {ENDSELECT, ""},
+        {CHURN, ""}, {NEXT, "i"}});
     EXPECT_EQ(k.churns, 12);
     EXPECT_EQ(IntOf(k, "hits"), 4 * 1 + 4 * 10 + 4 * 100);
+}
+
+TEST(SelectCache, KeptAssignmentsHoldWhenTheCacheStartsOver) {
+    ChurnKeltra k;
+    std::vector<char> bytes;
+    RunChurning(k, bytes, {
+        {DEF, "i,s,m: INT"}, {PLAIN, "s = 0"}, {FOR, "i,1,12"},
+        {PLAIN, "s = s + i * 3"}, {PLAIN, "m = s % 7 + i"}, {CHURN, ""}, {NEXT, "i"}});
+    EXPECT_EQ(k.churns, 12);
+    EXPECT_EQ(IntOf(k, "s"), 3 * 78);
+    EXPECT_EQ(IntOf(k, "m"), 3 * 78 % 7 + 12);
 }
 
 }  // namespace
