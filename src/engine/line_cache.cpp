@@ -28,6 +28,8 @@ struct DecodedLine {
     uint16_t code;
     uint16_t argCount;
     uint8_t quick;           // QUICK_*: how it may run from its memos
+    const char* quickArg[2]; // its first two argument texts (in this entry)
+    uint16_t quickLen[2];
     ExprMemo quickForm;      // the compiled form of the expression it then computes
     BoundAssign bound;       // a quick assignment's records
     ThenMemo then;           // a conditional's then-token
@@ -94,13 +96,12 @@ static uint8_t QuickKind(const StatementRecord* rec) {
 }
 
 static int RunFromMemos(Keltra& k, DecodedLine* d) {
-    const char* first = ArgBytes(d);
-    const uint16_t* len = ArgLengths(d);
+    const char* const* arg = d->quickArg;
+    const uint16_t* len = d->quickLen;
     switch (d->quick) {
-    case QUICK_ASSIGN: return AssignFromMemos(k, first, Memos(d), first + len[0] + 1, len[1], &d->quickForm,
-                                                &d->bound);
-    case QUICK_NEXT:   return NextFromMemos(k, first, Memos(d));
-    case QUICK_WHILE:  return WhileFromMemos(k, first, len[0], &d->quickForm);
+    case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], Memos(d), arg[1], len[1], &d->quickForm, &d->bound);
+    case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d));
+    case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->quickForm);
     default:           return MEMO_NEVER;
     }
 }
@@ -141,10 +142,16 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     memcpy(KeptText(d), text, size);
     KeptText(d)[size] = 0;
     char* out = ArgBytes(d);
+    d->quickArg[0] = d->quickArg[1] = out;
+    d->quickLen[0] = d->quickLen[1] = 0;
     for (int a = 0; a < rec->argCount; a++) {
         len[a] = (uint16_t)strlen(rec->argText[a]);
         cls[a] = (unsigned char)rec->argClass[a];
         memcpy(out, rec->argText[a], (size_t)len[a] + 1);
+        if (a < 2) {
+            d->quickArg[a] = out;
+            d->quickLen[a] = len[a];
+        }
         out += len[a] + 1;
     }
     return d;
