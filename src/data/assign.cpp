@@ -118,10 +118,6 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
     return rec;
 }
 
-// The same steps as the handler for one value (lookup, constant check,
-// target, value, store), with only what cannot fail or change anything
-// before the store: any other outcome leaves the line to the handler,
-// which then meets the same error.
 // The records of a quick assignment that just ran, for its next runs in
 // this generation of the lists.
 static void Bind(Keltra& k, BoundAssign* b, ArgMemo* memos, ExprMemo* form) {
@@ -148,6 +144,10 @@ static int NumberFromBound(Keltra& k, const BoundAssign* b, ExprMemo* form, doub
     return outcome;
 }
 
+// The same steps as the handler for one value (lookup, constant check,
+// target, value, store), with only what cannot fail or change anything
+// before the store: any other outcome leaves the line to the handler,
+// which then meets the same error.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form, BoundAssign* bound) {
     bool isBound = bound->generation == k.listGeneration;

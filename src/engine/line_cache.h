@@ -53,7 +53,8 @@ enum { KEPT_NONE, KEPT_RESTORED, KEPT_RAN };
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried = false);
 // Runs line i from its memos alone when it is kept, unchanged and one of
 // the lines below, leaving rec as RestoreDecoded leaves it for KEPT_RAN;
-// false when the line has to go through RunLine (nothing was done then).
+// false when the line has to go through RunLine (nothing a program could
+// see was done then).
 bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
 
 // Kept lines that run from their argument memos alone, each doing what its
