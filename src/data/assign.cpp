@@ -120,7 +120,7 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
 
 // The records of a quick assignment that just ran, for its next runs in
 // this generation of the lists.
-static void Bind(Keltra& k, BoundAssign* b, ArgMemo* memos, ExprMemo* form) {
+static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
     const CompiledExpr* ce = LiveForm(k, form);
     b->generation = 0;
     if (!ce || !ce->numeric) return;
@@ -136,7 +136,7 @@ static void Bind(Keltra& k, BoundAssign* b, ArgMemo* memos, ExprMemo* form) {
 // only ever given the line's text, so a live form it holds at the bound
 // address, even one made anew there, reads the same names in the same
 // order.
-static int NumberFromBound(Keltra& k, const BoundAssign* b, ExprMemo* form, double* result) {
+static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double* result) {
     if (LiveForm(k, form) != b->form) return MEMO_NOT_NOW;
     k.error = 0;
     int outcome = RunNumeric(k, *b->form, result, b->names, BOUND_NAMES) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
@@ -149,7 +149,7 @@ static int NumberFromBound(Keltra& k, const BoundAssign* b, ExprMemo* form, doub
 // before the store: any other outcome leaves the line to the handler,
 // which then meets the same error.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
-                    ExprMemo* form, BoundAssign* bound) {
+                    ExprMemo* form, BoundLine* bound) {
     bool isBound = bound->generation == k.listGeneration;
     Variable* v = isBound && bound->target ? bound->target
                                            : k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text

@@ -31,7 +31,7 @@ struct DecodedLine {
     const char* quickArg[2]; // its first two argument texts (in this entry)
     uint16_t quickLen[2];
     ExprMemo quickForm;      // the compiled form of the expression it then computes
-    BoundAssign bound;       // a quick assignment's records
+    BoundLine bound;         // a quick line's records
     ThenMemo then;           // a conditional's then-token
     // followed by: ArgMemo memo[argCount] (the lookups of the argument
     // texts, which every restore puts back unchanged), uint16_t
@@ -100,7 +100,7 @@ static int RunFromMemos(Keltra& k, DecodedLine* d) {
     const uint16_t* len = d->quickLen;
     switch (d->quick) {
     case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], Memos(d), arg[1], len[1], &d->quickForm, &d->bound);
-    case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d));
+    case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d), &d->bound);
     case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->quickForm);
     default:           return MEMO_NEVER;
     }
@@ -134,7 +134,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->argCount = rec->argCount;
     d->quick = QuickKind(rec);
     d->quickForm = ExprMemo{nullptr, 0};
-    d->bound = BoundAssign{};
+    d->bound = BoundLine{};
     d->then = ThenMemo{0, false, -1};
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);

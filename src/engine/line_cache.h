@@ -63,22 +63,22 @@ bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
 // of the expression's compiled form that is given no other text; the
 // target's or loop variable's name memo is given only that argument's
 // kept text too (their handlers look the argument up as restored).
-// "target=expression": a numeric target and a numeric expression.
-// `bound` keeps, for the lists' generation it was made in, the records of
-// the target and of the expression's first names that are numeric
-// scalars (Keltra::PlainNumber), so that they are not looked up again
-// while that generation lasts and the line's form is the same.
+// `bound` keeps, for the lists' generation it was made in, the records the
+// line's names found that are numeric scalars (Keltra::PlainNumber), so
+// that they are not looked up again while that generation lasts (and, for
+// an expression's names, while the line's form is the same).
 enum { BOUND_NAMES = 6 };
-struct BoundAssign {
+struct BoundLine {
     uint64_t generation;             // 0: nothing bound
     const CompiledExpr* form;
-    Variable* target;                // null: looked up through its memo
-    Variable* names[BOUND_NAMES];    // by name in scan order; null: looked up
+    Variable* target;                // the target or loop variable; null: looked up through its memo
+    Variable* names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
 };
+// "target=expression": a numeric target and a numeric expression.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
-                    ExprMemo* form, BoundAssign* bound);
+                    ExprMemo* form, BoundLine* bound);
 // The counted loop's end: its variable still carries loop state.
-int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos);
+int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound);
 // The condition loop's start: a numeric condition.
 int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form);
 

@@ -128,9 +128,14 @@ StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
     return rec;
 }
 
-int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos) {
-    Variable* v = k.FreshVariable(name, &memos[0].name, true);   // the kept line's own text
+int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound) {
+    bool isBound = bound->generation == k.listGeneration && bound->target;
+    Variable* v = isBound ? bound->target : k.FreshVariable(name, &memos[0].name, true);   // the kept line's own text
     if (!v || !IsLoopVariable(v) || v->auxC == 0) return MEMO_NOT_NOW;
+    if (!isBound) {           // stepping changes no list
+        bound->target = k.PlainNumber(memos[0].name);
+        bound->generation = k.listGeneration;
+    }
     StepLoop(k, v);
     return MEMO_RAN;
 }
