@@ -148,7 +148,8 @@ static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double
 // target, value, store), with only what cannot fail or change anything
 // before the store: any other outcome leaves the line to the handler,
 // which then meets the same error.
-int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
+// Out of line: the run loop's other quick lines need none of its registers.
+__attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form, BoundLine* bound) {
     bool isBound = bound->generation == k.listGeneration;
     Variable* v = isBound && bound->target ? bound->target
