@@ -138,10 +138,7 @@ static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
 // order.
 static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double* result) {
     if (LiveForm(k, form) != b->form) return MEMO_NOT_NOW;
-    k.error = 0;
-    int outcome = RunNumeric(k, *b->form, result, b->names, BOUND_NAMES) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
-    k.error = 0;
-    return outcome;
+    return NumberOfForm(k, *b->form, result, b->names, BOUND_NAMES);
 }
 
 // The same steps as the handler for one value (lookup, constant check,

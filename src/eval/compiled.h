@@ -179,6 +179,10 @@ bool RunTextJoin(Keltra& k, const CompiledExpr& ce);
 // text, so a form it holds need not be compared with it.
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
                    bool sameText = false);
+// The same for a numeric form at hand (RunNumeric's `bound` as there):
+// MEMO_RAN or MEMO_NOT_NOW, the error code 0.
+int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound = nullptr,
+                 size_t boundCount = 0);
 
 // EvaluateExpression of the text a, sep, b when the memo holds its numeric
 // form and that computes from the memos of its names: true with *result

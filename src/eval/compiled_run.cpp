@@ -381,13 +381,15 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
     if (!ce) ce = pinned = FindCompiled(k, text, len, memo);
     if (!ce) return MEMO_NOT_NOW;
     // Whether a text compiles to a numeric form depends on its bytes alone.
-    int outcome = MEMO_NEVER;
-    if (ce->numeric) {
-        k.error = 0;
-        outcome = RunNumeric(k, *ce, result) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
-        k.error = 0;
-    }
+    int outcome = ce->numeric ? NumberOfForm(k, *ce, result) : MEMO_NEVER;
     if (pinned) UnpinCompiled(pinned);
+    return outcome;
+}
+
+int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound, size_t boundCount) {
+    k.error = 0;
+    int outcome = RunNumeric(k, ce, result, bound, boundCount) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
+    k.error = 0;
     return outcome;
 }
 
