@@ -220,11 +220,9 @@ static bool StillMatches(DecodedLine* d, const char* line) {
     return d->line == line && SameBytes(line, KeptText(d), (size_t)d->textSize + 1);
 }
 
-bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
-    LineCache& lc = Lines(k);
-    if (i >= lc.decoded.size()) return false;
-    DecodedLine* d = lc.decoded[i];
-    if (!d || !d->quick || !StillMatches(d, k.lines[i])) return false;
+// A quick line run from its memos, rec left holding only its code; false
+// when it declined (a line that never can is not asked again).
+static bool RanFromMemos(Keltra& k, StatementRecord* rec, DecodedLine* d) {
     int ran = RunFromMemos(k, d);
     if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
     if (ran != MEMO_RAN) return false;
@@ -234,22 +232,20 @@ bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
     return true;
 }
 
+bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
+    LineCache& lc = Lines(k);
+    if (i >= lc.decoded.size()) return false;
+    DecodedLine* d = lc.decoded[i];
+    return d && d->quick && StillMatches(d, k.lines[i]) && RanFromMemos(k, rec, d);
+}
+
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried) {
     LineCache& lc = Lines(k);
     if (i >= lc.decoded.size() || !lc.decoded[i]) return KEPT_NONE;
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
     if (!StillMatches(d, line)) return KEPT_NONE;
-    if (d->quick && !quickTried) {
-        int ran = RunFromMemos(k, d);
-        if (ran == MEMO_RAN) {
-            rec->code = d->code;          // what the caller may look at afterwards
-            rec->resultType = T_NONE;
-            rec->memos = nullptr;
-            return KEPT_RAN;
-        }
-        if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
-    }
+    if (d->quick && !quickTried && RanFromMemos(k, rec, d)) return KEPT_RAN;
     Restore(d, rec, line);
     return KEPT_RESTORED;
 }
