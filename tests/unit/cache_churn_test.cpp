@@ -49,7 +49,7 @@ void RunChurning(ChurnKeltra& k, std::vector<char>& bytes, const std::vector<std
     EXPECT_EQ(k.Run(), 1) << "error " << k.error;
 }
 
-TEST(SelectCache, CaseTestsHoldWhenTheCacheStartsOver) {
+TEST(CacheChurn, CaseTestsHoldWhenTheCacheStartsOver) {
     ChurnKeltra k;
     std::vector<char> bytes;
     RunChurning(k, bytes, {
@@ -61,7 +61,7 @@ TEST(SelectCache, CaseTestsHoldWhenTheCacheStartsOver) {
     EXPECT_EQ(IntOf(k, "hits"), 4 * 1 + 4 * 10 + 4 * 100);
 }
 
-TEST(SelectCache, KeptAssignmentsHoldWhenTheCacheStartsOver) {
+TEST(CacheChurn, KeptAssignmentsHoldWhenTheCacheStartsOver) {
     ChurnKeltra k;
     std::vector<char> bytes;
     RunChurning(k, bytes, {
