@@ -125,9 +125,10 @@ static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
     b->generation = 0;
     if (!ce || !ce->numeric) return;
     b->form = ce;
-    b->target = k.PlainNumber(memos[0].name);
+    k.BindName(memos[0].name, &b->target);
     for (size_t i = 0; i < BOUND_NAMES; i++)
-        b->names[i] = i < ce->nameTokens.size() ? k.PlainNumber(ce->memos[ce->nameTokens[i]]) : nullptr;
+        if (i >= ce->nameTokens.size() || !k.BindName(ce->memos[ce->nameTokens[i]], &b->names[i]))
+            b->names[i] = BoundName{};
     b->generation = k.listGeneration;
 }
 
@@ -149,8 +150,8 @@ static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double
 __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form, BoundLine* bound) {
     bool isBound = bound->generation == k.listGeneration;
-    Variable* v = isBound && bound->target ? bound->target
-                                           : k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
+    Variable* v = isBound && bound->target.rec ? k.BoundElement(bound->target) : nullptr;
+    if (!v) v = k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
     if (!v || v->isConst) return MEMO_NOT_NOW;
     switch (v->type) {
     case T_CHAR: case T_INT: case T_UINT: case T_WORD:

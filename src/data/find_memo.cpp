@@ -185,17 +185,49 @@ Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText
     return m.shape == SITE_PLAIN ? ResolvePlain(m.hit) : SiteElement(*this, m.hit, m);
 }
 
+static bool IsNumberType(int type) {
+    switch (type) {
+    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
+    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Variable* Keltra::PlainNumber(const NameMemo& m) const {
     if (m.shape != SITE_PLAIN || m.generation != listGeneration || !m.hit) return nullptr;
     Variable* r = m.hit;
-    if (r->isIndexed) return nullptr;
-    switch (r->type) {
-    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
-    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
-        return r;
-    default:
-        return nullptr;
-    }
+    return !r->isIndexed && IsNumberType(r->type) ? r : nullptr;
+}
+
+// An array of numbers has no text capacity to set and its element lies
+// where PlaceElement puts it; SiteElement reads an INT index only.
+bool Keltra::BindName(const NameMemo& m, BoundName* out) const {
+    out->rec = out->index = nullptr;
+    if (m.shape == SITE_PLAIN) return (out->rec = PlainNumber(m)) != nullptr;
+    if (m.shape != SITE_NAME_INDEX || m.generation != listGeneration || !m.hit || !m.indexHit) return false;
+    Variable* r = m.hit;
+    Variable* iv = m.indexHit;
+    if (!r->isIndexed || !IsNumberType(r->type) || iv->isIndexed || iv->type != T_INT) return false;
+    out->rec = r;
+    out->index = iv;
+    return true;
+}
+
+// What SiteElement and PlaceElement do for such a pair, read afresh: the
+// shape fields of a record may be set by hand (parameters).
+Variable* Keltra::BoundElement(const BoundName& b) {
+    Variable* r = b.rec;
+    if (!b.index) return r;
+    if (!r->isIndexed || b.index->type != T_INT || !b.index->data || !r->base) return nullptr;
+    int32_t n;
+    memcpy(&n, b.index->data, sizeof n);
+    if (n < 0 || n >= r->dims[0]) return nullptr;
+    uint64_t unit = kTypes[r->type].elementSize;
+    if ((uint64_t)n * unit + unit > (uint64_t)r->count * unit) return nullptr;
+    r->data = r->base + (uint64_t)n * unit;
+    return r;
 }
 
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {

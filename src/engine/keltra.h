@@ -182,6 +182,16 @@ struct Keltra {
     // scalar: reading it through the memo would change nothing, and its
     // type and shape stay while the lists stand as they are. Else null.
     Variable* PlainNumber(const NameMemo& memo) const;
+    // The records of a fresh memo that names a numeric scalar (PlainNumber)
+    // or one element of a numeric array by an INT scalar's name ("a[i]"):
+    // false when it is neither. The array's element is selected again on
+    // every use (BoundElement), as the memo's lookup would select it.
+    bool BindName(const NameMemo& memo, BoundName* out) const;
+    // The record a bound name reads: the scalar, or the array with the
+    // element its index names selected. Null, with nothing changed, where
+    // the lookup would fail (an index out of range): the caller looks the
+    // name up then and meets the same failure.
+    Variable* BoundElement(const BoundName& b);
     // What FindVariable(name, nullptr, 0) finds. A plain name that a
     // running subroutine finds among the globals is remembered in *memo
     // while the globals stand as they were; its own chain is still looked

@@ -64,15 +64,16 @@ bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
 // target's or loop variable's name memo is given only that argument's
 // kept text too (their handlers look the argument up as restored).
 // `bound` keeps, for the lists' generation it was made in, the records the
-// line's names found that are numeric scalars (Keltra::PlainNumber), so
-// that they are not looked up again while that generation lasts (and, for
-// an expression's names, while the line's form is the same).
+// line's names found that are numeric scalars or elements of numeric
+// arrays (Keltra::BindName), so that they are not looked up again while
+// that generation lasts (and, for an expression's names, while the line's
+// form is the same).
 enum { BOUND_NAMES = 6 };
 struct BoundLine {
     uint64_t generation;             // 0: nothing bound
     const CompiledExpr* form;
-    Variable* target;                // the target or loop variable; null: looked up through its memo
-    Variable* names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
+    BoundName target;                // the target or loop variable; null: looked up through its memo
+    BoundName names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
 };
 // "target=expression": a numeric target and a numeric expression.
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,

@@ -161,9 +161,10 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 // every name's memo still answers for it and names a number; the error
 // code is set as RunCompiled sets it. False, with nothing done, when
 // RunCompiled has to take it. `bound`, when given, holds the records of
-// the first `boundCount` names in scan order as PlainNumber gave them in
-// the lists' present generation (null: looked up through the memo).
-bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound = nullptr,
+// the first `boundCount` names in scan order as BindName gave them in the
+// lists' present generation (null, or an element BoundElement declines:
+// looked up through the memo).
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound = nullptr,
                 size_t boundCount = 0);
 
 // Joins a text-join form when every name's memo still answers for it and
@@ -181,7 +182,7 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
                    bool sameText = false);
 // The same for a numeric form at hand (RunNumeric's `bound` as there):
 // MEMO_RAN or MEMO_NOT_NOW, the error code 0.
-int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound = nullptr,
+int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound = nullptr,
                  size_t boundCount = 0);
 
 // EvaluateExpression of the text a, sep, b when the memo holds its numeric

@@ -284,7 +284,7 @@ bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
 
 }  // namespace
 
-bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound, size_t boundCount) {
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
     // Every name first, in scan order: reading a fresh memo's record
     // changes nothing that the whole run would not set the same way, so
     // giving up here is safe, and a later step cannot meet a stale one.
@@ -294,9 +294,11 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, Variable* con
     double* frame = c.frame.data();
     size_t names = ce.nameTokens.size();
     for (size_t i = 0; i < names; i++) {
-        if (i < boundCount && bound[i]) {
-            frame[i] = NumberOf(bound[i]);
-            continue;
+        if (i < boundCount && bound[i].rec) {
+            if (Variable* var = k.BoundElement(bound[i])) {
+                frame[i] = NumberOf(var);
+                continue;
+            }
         }
         size_t at = ce.nameTokens[i];
         Variable* var = k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
@@ -386,7 +388,7 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
     return outcome;
 }
 
-int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, Variable* const* bound, size_t boundCount) {
+int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
     k.error = 0;
     int outcome = RunNumeric(k, ce, result, bound, boundCount) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
     k.error = 0;

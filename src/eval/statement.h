@@ -24,6 +24,14 @@ struct NameMemo {
     char text[NAME_MEMO_TEXT + 1];   // the text, byte for byte
 };
 
+// The records a name memo found, kept by a line while the lists stand:
+// a numeric scalar (index null), or a numeric array and the INT scalar
+// whose value selects its element (see Keltra::BindName).
+struct BoundName {
+    Variable* rec;             // null: nothing bound
+    Variable* index;
+};
+
 // A global record found by a plain name from a subroutine, and the
 // globals' generation then (see FindGlobalMemo).
 struct GlobalMemo {

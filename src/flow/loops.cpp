@@ -129,11 +129,11 @@ StatementRecord* Keltra::CmdForNext(StatementRecord* rec) {
 }
 
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound) {
-    bool isBound = bound->generation == k.listGeneration && bound->target;
-    Variable* v = isBound ? bound->target : k.FreshVariable(name, &memos[0].name, true);   // the kept line's own text
+    bool isBound = bound->generation == k.listGeneration && bound->target.rec;
+    Variable* v = isBound ? bound->target.rec : k.FreshVariable(name, &memos[0].name, true);   // the kept line's own text
     if (!v || !IsLoopVariable(v) || v->auxC == 0) return MEMO_NOT_NOW;
     if (!isBound) {           // stepping changes no list
-        bound->target = k.PlainNumber(memos[0].name);
+        bound->target = BoundName{k.PlainNumber(memos[0].name), nullptr};
         bound->generation = k.listGeneration;
     }
     StepLoop(k, v);
