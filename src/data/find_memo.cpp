@@ -241,18 +241,22 @@ Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
 }
 
 Variable* Keltra::FindGlobalMemo(char* name, GlobalMemo* memo) {
-    SiteName site;
     bool inCall = scopeList.Count() > 0 && scopeList.Head();
+    if (memo && inCall && memo->hit && memo->generation == globalsGeneration &&
+        !MatchName(*this, &stdoutVar, name + memo->keyAt, memo->keyLen))
+        return ResolvePlain(memo->hit);
+    SiteName site;
     if (!memo || !inCall || !ParseSite(name, &site) || site.shape != SITE_PLAIN) {
         if (memo) memo->hit = nullptr;
         return FindVariable(name, nullptr, 0);
     }
-    // The static records and the current chain come first, as in the walk.
-    if (memo->hit && memo->generation == globalsGeneration && !MatchName(*this, &stdoutVar, site.key, site.len))
-        return ResolvePlain(memo->hit);
+    // The static records and the current chain come first, as in the walk
+    // (above for a remembered name).
     Variable* v = FindVariable(name, nullptr, 0);
-    bool global = v && !MatchName(*this, &stdoutVar, site.key, site.len);
+    bool global = v && !MatchName(*this, &stdoutVar, site.key, site.len) && site.key - name <= UINT8_MAX;
     memo->hit = global ? v : nullptr;
     memo->generation = globalsGeneration;
+    memo->keyAt = (uint8_t)(site.key - name);
+    memo->keyLen = (uint8_t)site.len;
     return v;
 }
