@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 #include "engine/keltra.h"
+#include "program_text.h"
 
 namespace {
-
-std::string Marker(int code) {
-    return std::string{'\xFF', char(0xE0 + code / 16), char(0xE0 + code % 16)};
-}
 
 enum { DEF = 21, FOR = 2, NEXT = 3, SELECT = 41, CASE = 42, ENDSELECT = 43, DEFAULT = 52,
        CHURN = 99, PLAIN = -1 };
@@ -38,12 +35,9 @@ int IntOf(Keltra& k, const char* name) {
 
 // Runs the lines (code, text) with the churning statement at code CHURN.
 void RunChurning(ChurnKeltra& k, std::vector<char>& bytes, const std::vector<std::pair<int, std::string>>& lines) {
-    std::string text;
-    for (auto& l : lines) text += (l.first >= 0 ? Marker(l.first) + " " : "") + l.second + "\r\n";
-    bytes.assign(text.begin(), text.end());
-    bytes.push_back(0);
+    bytes = ProgramText(lines);
     k.image = bytes.data();
-    k.imageSize = (uint32_t)text.size();
+    k.imageSize = (uint32_t)bytes.size() - 1;
     ASSERT_EQ(k.Prepare(), 1);
     k.handlers[CHURN] = static_cast<Handler>(&ChurnKeltra::Churn);
     EXPECT_EQ(k.Run(), 1) << "error " << k.error;

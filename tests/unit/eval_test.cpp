@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 #include "engine/keltra.h"
+#include "program_text.h"
 #include "eval/constants.h"
 
 namespace {
 
-std::string Marker(int code) {
-    return std::string{'\xFF', char(0xE0 + code / 16), char(0xE0 + code % 16)};
-}
 std::string Constant(int index) {
     return std::string{'\xFE', char(0xE0 + index / 16), char(0xE0 + index % 16)};
 }

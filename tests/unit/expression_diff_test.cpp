@@ -15,13 +15,11 @@
 #include <string>
 #include <vector>
 #include "engine/keltra.h"
+#include "program_text.h"
 #include "eval/compiled.h"
 
 namespace {
 
-std::string Marker(int code) {
-    return std::string{'\xFF', char(0xE0 + code / 16), char(0xE0 + code % 16)};
-}
 std::string Constant(int index) {
     return std::string{'\xFE', char(0xE0 + index / 16), char(0xE0 + index % 16)};
 }

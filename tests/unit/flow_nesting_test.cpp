@@ -6,22 +6,14 @@
 #include <string>
 #include <vector>
 #include "engine/keltra.h"
+#include "program_text.h"
 
 namespace {
-
-std::string Marker(int code) {
-    return std::string{'\xFF', char(0xE0 + code / 16), char(0xE0 + code % 16)};
-}
 
 // A program of statement lines; each line is "code:text" or plain text.
 struct Program {
     std::vector<char> bytes;
-    explicit Program(const std::vector<std::pair<int, std::string>>& lines) {
-        std::string text;
-        for (auto& l : lines) text += (l.first >= 0 ? Marker(l.first) + " " : "") + l.second + "\r\n";
-        bytes.assign(text.begin(), text.end());
-        bytes.push_back(0);
-    }
+    explicit Program(const std::vector<std::pair<int, std::string>>& lines) : bytes(ProgramText(lines)) {}
 };
 
 const int DECLARE = 83, DEF = 21, SUB = 56, RETURN = 45, END = 22, PLAIN = -1;
