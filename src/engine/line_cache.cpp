@@ -232,11 +232,52 @@ static bool RanFromMemos(Keltra& k, StatementRecord* rec, DecodedLine* d) {
     return true;
 }
 
+// The quick loop end at line `end` has just stepped back to its loop's
+// first line. The lines after that one run from here, again and again, as
+// the run loop would run them one by one, for as long as each is a kept
+// quick assignment (the loop end itself at `end`) that runs from its memos;
+// at the first line that is anything else or declines, the run loop takes
+// over with currentLine where it would have it (on the line before).
+// The fuzzing build's line bound counts every line run here.
+static void RunLoopBody(Keltra& k, StatementRecord* rec, uint32_t end) {
+    LineCache& lc = Lines(k);
+    if (end >= lc.decoded.size() || end >= k.lineCount) return;
+    while (k.currentLine < end) {
+        for (uint32_t i = k.currentLine + 1; i <= end; i++) {
+            DecodedLine* d = lc.decoded[i];
+            uint8_t kind = i == end ? QUICK_NEXT : QUICK_ASSIGN;
+            bool blank = !*k.lines[i];          // RunLine passes over it
+            if (!blank && (!d || d->quick != kind || !StillMatches(d, k.lines[i]))) {
+                k.currentLine = i - 1;
+                return;
+            }
+            if (k.runLimit && ++k.linesRun > k.runLimit) {
+                k.currentLine = i;
+                k.error = ERR_RUN_LIMIT;
+                return;
+            }
+            k.currentLine = i;
+            if (blank) continue;
+            if (!RanFromMemos(k, rec, d)) {
+                k.currentLine = i - 1;
+                return;
+            }
+            if (k.error) return;                  // the run loop sees it at this line
+            if (i < end && k.currentLine != i) return;   // an assignment does not move the run
+        }
+        // The loop end ran last: it stepped back again, or the loop is over
+        // and the run goes on after it.
+        if (k.currentLine == end) return;
+    }
+}
+
 bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
     LineCache& lc = Lines(k);
     if (i >= lc.decoded.size()) return false;
     DecodedLine* d = lc.decoded[i];
-    return d && d->quick && StillMatches(d, k.lines[i]) && RanFromMemos(k, rec, d);
+    if (!d || !d->quick || !StillMatches(d, k.lines[i]) || !RanFromMemos(k, rec, d)) return false;
+    if (d->quick == QUICK_NEXT && k.currentLine != i) RunLoopBody(k, rec, i);
+    return true;
 }
 
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried) {
@@ -245,7 +286,10 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried)
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
     if (!StillMatches(d, line)) return KEPT_NONE;
-    if (d->quick && !quickTried && RanFromMemos(k, rec, d)) return KEPT_RAN;
+    if (d->quick && !quickTried && RanFromMemos(k, rec, d)) {
+        if (d->quick == QUICK_NEXT && k.currentLine != i) RunLoopBody(k, rec, i);
+        return KEPT_RAN;
+    }
     Restore(d, rec, line);
     return KEPT_RESTORED;
 }
