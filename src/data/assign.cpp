@@ -55,15 +55,22 @@ static unsigned char* IndexedEnd(const Variable* v) {
     return v->base + (extent < storage ? extent : storage);
 }
 
-static AssignTarget TargetOf(Variable* v) {
-    AssignTarget t;
+// The fields that a store of one number reads (a number has no capacity,
+// and one value needs no step).
+static AssignTarget NumberTarget(Variable* v) {
+    AssignTarget t{};
     t.var = v;
     t.type = v->type;
     t.data = v->data;
+    t.end = !v->data ? nullptr : v->isIndexed ? IndexedEnd(v) : v->data + ScalarRoom(v);
+    return t;
+}
+
+static AssignTarget TargetOf(Variable* v) {
+    AssignTarget t = NumberTarget(v);
     t.cap = v->auxA;
     t.indexed = v->isIndexed != 0;
     t.step = v->type == T_STRING ? (size_t)(v->auxA > 0 ? v->auxA : 0) : kTypes[v->type].elementSize;
-    t.end = !v->data ? nullptr : t.indexed ? IndexedEnd(v) : v->data + ScalarRoom(v);
     return t;
 }
 
@@ -160,7 +167,7 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     default:
         return MEMO_NOT_NOW;
     }
-    AssignTarget t = TargetOf(v);
+    AssignTarget t = NumberTarget(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
     double d = 0.0;
     int outcome = isBound ? NumberFromBound(k, bound, form, &d) : MEMO_NOT_NOW;

@@ -23,6 +23,7 @@
 struct DecodedLine {
     const char* line;        // the line table entry it was decoded from (null for a part)
     DecodedLine* parts[2];   // a conditional's else-part and then-part
+    const char* kept;        // the kept text (KeptText), checked on every run
     uint32_t textSize;       // bytes of the kept text before its final NUL
     uint32_t textOffset;     // where the statement text begins in it
     uint16_t code;
@@ -141,6 +142,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     unsigned char* cls = ArgClasses(d);
     memcpy(KeptText(d), text, size);
     KeptText(d)[size] = 0;
+    d->kept = KeptText(d);
     char* out = ArgBytes(d);
     d->quickArg[0] = d->quickArg[1] = out;
     d->quickLen[0] = d->quickLen[1] = 0;
@@ -217,7 +219,7 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
 
 // The kept text was the line's, NUL included, so these bytes are the line's own.
 static bool StillMatches(DecodedLine* d, const char* line) {
-    return d->line == line && SameBytes(line, KeptText(d), (size_t)d->textSize + 1);
+    return d->line == line && SameBytes(line, d->kept, (size_t)d->textSize + 1);
 }
 
 // A quick line run from its memos, rec left holding only its code; false
