@@ -136,7 +136,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->quick = QuickKind(rec);
     d->quickForm = ExprMemo{nullptr, 0};
     d->bound = BoundLine{};
-    d->then = ThenMemo{0, false, -1};
+    d->then = ThenMemo{0, false, -1, {false, false}};
     memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
     uint16_t* len = ArgLengths(d);
     unsigned char* cls = ArgClasses(d);

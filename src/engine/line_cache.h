@@ -101,10 +101,13 @@ bool RestoreInline(Keltra& k, StatementRecord* rec, DecodedLine* owner, int part
 // Where a kept conditional line has its then-token: whether its statement
 // text has one, and where it lies in the first argument's text (-1: not
 // there). Both depend on the kept texts alone; `known` is 0 until set.
+// `nothing[part]`: the part has no statement to run (a line without an
+// else-token, or blanks after the token), also known from the texts alone.
 struct ThenMemo {
     uint8_t known;
     bool oneLine;
     int16_t cut;
+    bool nothing[2];
 };
 ThenMemo* ThenTokenMemo(DecodedLine* owner);
 // `copy` holds the part's text of `size` bytes as DecodeLine left it

@@ -15,6 +15,8 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
         k.error = 0;
         return k.Dispatch(rec);
     }
+    ThenMemo* memo = ThenTokenMemo(owner);
+    if (memo && memo->nothing[truth]) return rec;
     const char* line = rec->statementText;
     const char* then = FindThenToken(line);
     if (!then) return rec;         // the caller saw it; the line has changed since
@@ -22,7 +24,10 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
     const char* start;
     if (truth) start = then + 3;
     else if (otherwise) start = otherwise + 3;
-    else return rec;
+    else {
+        if (memo) memo->nothing[truth] = true;
+        return rec;
+    }
     size_t len = strlen(start);
     if (truth && otherwise) len = (size_t)(otherwise - start);
     char* copy = static_cast<char*>(malloc(len + 1));
@@ -31,6 +36,7 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
     copy[len] = 0;
     char* stmt = SkipBlanks(copy);
     StatementRecord* result = rec;
+    if (!*stmt && memo) memo->nothing[truth] = true;
     if (*stmt) {
         if (k.DecodeLine(rec, stmt)) result = nullptr;
         else {
@@ -57,7 +63,7 @@ StatementRecord* Keltra::CmdIf(StatementRecord* rec) {
     } else {
         oneLine = FindThenToken(rec->statementText) != nullptr;
         if (oneLine) cut = const_cast<char*>(FindThenToken(cond));
-        if (memo) *memo = ThenMemo{1, oneLine, (int16_t)(cut ? cut - cond : -1)};
+        if (memo) *memo = ThenMemo{1, oneLine, (int16_t)(cut ? cut - cond : -1), {false, false}};
     }
     if (cut) *cut = 0;
     int truth = ConditionTrue(*this, cond, ExprMemoOf(rec, 0));
