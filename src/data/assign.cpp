@@ -165,7 +165,7 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
         break;
     default:
-        return MEMO_NOT_NOW;
+        return MEMO_NEVER;    // a text or an object: asked again, it would decline again
     }
     AssignTarget t = NumberTarget(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
