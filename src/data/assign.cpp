@@ -149,6 +149,32 @@ static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double
     return NumberOfForm(k, *b->form, result, b->names, BOUND_NAMES);
 }
 
+// A text target given a joined text ("s = s + t"), as the handler stores
+// one value: the target's fields first, then the join (into SYSTEM_STRING0,
+// as the evaluator leaves a text), then the store. Whether the text joins
+// depends on its bytes alone; a join that declines has changed nothing.
+// Once SYSTEM_STRING0 is written the line has run: a join that read it
+// could not be made again.
+static int TextFromMemos(Keltra& k, Variable* v, const char* expr, size_t len, ExprMemo* form) {
+    AssignTarget t = TargetOf(v);
+    if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
+    CompiledExpr* pinned = nullptr;
+    const CompiledExpr* ce = LiveForm(k, form);   // only ever given this text
+    if (!ce) ce = pinned = FindCompiled(k, expr, len, form);
+    if (!ce) return MEMO_NOT_NOW;
+    bool joined = false;
+    if (ce->textJoin) {
+        k.textResult = 0;
+        joined = RunTextJoin(k, *ce);
+    }
+    int outcome = ce->textJoin ? MEMO_NOT_NOW : MEMO_NEVER;
+    if (pinned) UnpinCompiled(pinned);
+    if (!joined) return outcome;
+    int code = StoreExpression(k, t, t.data, 0.0);
+    if (code) k.error = (unsigned char)code;
+    return MEMO_RAN;
+}
+
 // The same steps as the handler for one value (lookup, constant check,
 // target, value, store), with only what cannot fail or change anything
 // before the store: any other outcome leaves the line to the handler,
@@ -164,8 +190,10 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     case T_CHAR: case T_INT: case T_UINT: case T_WORD:
     case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
         break;
+    case T_STRING:
+        return TextFromMemos(k, v, expr, len, form);
     default:
-        return MEMO_NEVER;    // a text or an object: asked again, it would decline again
+        return MEMO_NEVER;    // an object: asked again, it would decline again
     }
     AssignTarget t = NumberTarget(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;

@@ -75,7 +75,8 @@ struct BoundLine {
     BoundName target;                // the target or loop variable; null: looked up through its memo
     BoundName names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
 };
-// "target=expression": a numeric target and a numeric expression.
+// "target=expression": a numeric target and a numeric expression, or a
+// text target and a text joined from texts and text variables by "+".
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form, BoundLine* bound);
 // The counted loop's end: its variable still carries loop state.
