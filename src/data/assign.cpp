@@ -156,6 +156,7 @@ static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double
 // Once SYSTEM_STRING0 is written the line has run: a join that read it
 // could not be made again.
 static int TextFromMemos(Keltra& k, Variable* v, const char* expr, size_t len, ExprMemo* form) {
+    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;   // the evaluator rewrites every text then
     AssignTarget t = TargetOf(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
     CompiledExpr* pinned = nullptr;
