@@ -187,15 +187,8 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     Variable* v = isBound && bound->target.rec ? k.BoundElement(bound->target) : nullptr;
     if (!v) v = k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
     if (!v || v->isConst) return MEMO_NOT_NOW;
-    switch (v->type) {
-    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
-    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
-        break;
-    case T_STRING:
-        return TextFromMemos(k, v, expr, len, form);
-    default:
-        return MEMO_NEVER;    // an object: asked again, it would decline again
-    }
+    if (v->type == T_STRING) return TextFromMemos(k, v, expr, len, form);
+    if (!IsNumberType(v->type)) return MEMO_NEVER;   // an object: asked again, it would decline again
     AssignTarget t = NumberTarget(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
     double d = 0.0;

@@ -185,16 +185,6 @@ Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText
     return m.shape == SITE_PLAIN ? ResolvePlain(m.hit) : SiteElement(*this, m.hit, m);
 }
 
-static bool IsNumberType(int type) {
-    switch (type) {
-    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
-    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Variable* Keltra::PlainNumber(const NameMemo& m) const {
     if (m.shape != SITE_PLAIN || m.generation != listGeneration || !m.hit) return nullptr;
     Variable* r = m.hit;

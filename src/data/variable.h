@@ -33,6 +33,17 @@ struct TypeInfo {
 extern const TypeInfo kTypes[T_COUNT];
 int TypeByName(const char* name);  // -1 when no type has this name (case ignored)
 
+// The types that hold one number per element.
+inline bool IsNumberType(int type) {
+    switch (type) {
+    case T_CHAR: case T_INT: case T_UINT: case T_WORD:
+    case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum { NAME_MAX_KEPT = 30 };
 
 struct Variable {
