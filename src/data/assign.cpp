@@ -151,26 +151,13 @@ static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double
 
 // A text target given a joined text ("s = s + t"), as the handler stores
 // one value: the target's fields first, then the join (into SYSTEM_STRING0,
-// as the evaluator leaves a text), then the store. Whether the text joins
-// depends on its bytes alone; a join that declines has changed nothing.
-// Once SYSTEM_STRING0 is written the line has run: a join that read it
-// could not be made again.
+// as the evaluator leaves a text), then the store. Once SYSTEM_STRING0 is
+// written the line has run: a join that read it could not be made again.
 static int TextFromMemos(Keltra& k, Variable* v, const char* expr, size_t len, ExprMemo* form) {
-    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;   // the evaluator rewrites every text then
     AssignTarget t = TargetOf(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
-    CompiledExpr* pinned = nullptr;
-    const CompiledExpr* ce = LiveForm(k, form);   // only ever given this text
-    if (!ce) ce = pinned = FindCompiled(k, expr, len, form);
-    if (!ce) return MEMO_NOT_NOW;
-    bool joined = false;
-    if (ce->textJoin) {
-        k.textResult = 0;
-        joined = RunTextJoin(k, *ce);
-    }
-    int outcome = ce->textJoin ? MEMO_NOT_NOW : MEMO_NEVER;
-    if (pinned) UnpinCompiled(pinned);
-    if (!joined) return outcome;
+    int outcome = TextFromMemo(k, expr, len, form, true);
+    if (outcome != MEMO_RAN) return outcome;
     int code = StoreExpression(k, t, t.data, 0.0);
     if (code) k.error = (unsigned char)code;
     return MEMO_RAN;

@@ -180,6 +180,9 @@ bool RunTextJoin(Keltra& k, const CompiledExpr& ce);
 // text, so a form it holds need not be compared with it.
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
                    bool sameText = false);
+// The same for a join: MEMO_RAN with the joined text where RunTextJoin
+// leaves it, else MEMO_NOT_NOW or MEMO_NEVER with nothing changed.
+int TextFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool sameText = false);
 // The same for a numeric form at hand (RunNumeric's `bound` as there):
 // MEMO_RAN or MEMO_NOT_NOW, the error code 0.
 int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound = nullptr,

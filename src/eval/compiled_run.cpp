@@ -373,17 +373,40 @@ bool RunTextJoin(Keltra& k, const CompiledExpr& ce) {
     return true;
 }
 
+// The form of a kept argument text, or null while the evaluator takes no
+// compiled forms (or memory runs out); *pinned is the form to unpin after
+// use. A numeric form or a join runs nothing that could drop it from the
+// cache, so the memo's live form is taken without a pin.
+static const CompiledExpr* KeptForm(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool sameText,
+                                    CompiledExpr** pinned) {
+    *pinned = nullptr;
+    if (!k.Ext<EvalState>(EXT_EVAL).compile) return nullptr;
+    const CompiledExpr* ce = sameText ? LiveForm(k, memo) : nullptr;
+    if (!ce) ce = *pinned = FindCompiled(k, text, len, memo);
+    return ce;
+}
+
+// Whether a text compiles to a numeric form or a join depends on its bytes
+// alone: a text that does not is never asked again.
 int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
                    bool sameText) {
-    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
-    // A numeric form runs nothing that could drop it from the cache, so
-    // the memo's live form is taken without a pin.
-    CompiledExpr* pinned = nullptr;
-    const CompiledExpr* ce = sameText ? LiveForm(k, memo) : nullptr;
-    if (!ce) ce = pinned = FindCompiled(k, text, len, memo);
+    CompiledExpr* pinned;
+    const CompiledExpr* ce = KeptForm(k, text, len, memo, sameText, &pinned);
     if (!ce) return MEMO_NOT_NOW;
-    // Whether a text compiles to a numeric form depends on its bytes alone.
     int outcome = ce->numeric ? NumberOfForm(k, *ce, result) : MEMO_NEVER;
+    if (pinned) UnpinCompiled(pinned);
+    return outcome;
+}
+
+int TextFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool sameText) {
+    CompiledExpr* pinned;
+    const CompiledExpr* ce = KeptForm(k, text, len, memo, sameText, &pinned);
+    if (!ce) return MEMO_NOT_NOW;
+    int outcome = MEMO_NEVER;
+    if (ce->textJoin) {
+        k.textResult = 0;
+        outcome = RunTextJoin(k, *ce) ? MEMO_RAN : MEMO_NOT_NOW;
+    }
     if (pinned) UnpinCompiled(pinned);
     return outcome;
 }

@@ -56,9 +56,10 @@ struct ArgMemo {
 
 // A kept line that may run from its memos alone: it ran (MEMO_RAN), or
 // nothing was changed and its handler has to run it, this time
-// (MEMO_NOT_NOW) or always (MEMO_NEVER: its expression is no numeric one,
-// or its target no number; a target declared anew as a number later only
-// goes through the handler, as every line may).
+// (MEMO_NOT_NOW) or always (MEMO_NEVER: its expression is neither numeric
+// nor a join, or its target neither a number nor a text; a target declared
+// anew with another type later only goes through the handler, as every
+// line may).
 enum { MEMO_RAN, MEMO_NOT_NOW, MEMO_NEVER };
 
 struct StatementRecord {
