@@ -273,13 +273,19 @@ static void RunLoopBody(Keltra& k, StatementRecord* rec, uint32_t end) {
     }
 }
 
+// Kept line i, unchanged, run from its memos; a loop end that stepped
+// back runs its loop's body from here too.
+static bool RanKeptLine(Keltra& k, StatementRecord* rec, DecodedLine* d, uint32_t i) {
+    if (!RanFromMemos(k, rec, d)) return false;
+    if (d->quick == QUICK_NEXT && k.currentLine != i) RunLoopBody(k, rec, i);
+    return true;
+}
+
 bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
     LineCache& lc = Lines(k);
     if (i >= lc.decoded.size()) return false;
     DecodedLine* d = lc.decoded[i];
-    if (!d || !d->quick || !StillMatches(d, k.lines[i]) || !RanFromMemos(k, rec, d)) return false;
-    if (d->quick == QUICK_NEXT && k.currentLine != i) RunLoopBody(k, rec, i);
-    return true;
+    return d && d->quick && StillMatches(d, k.lines[i]) && RanKeptLine(k, rec, d, i);
 }
 
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried) {
@@ -288,10 +294,7 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried)
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
     if (!StillMatches(d, line)) return KEPT_NONE;
-    if (d->quick && !quickTried && RanFromMemos(k, rec, d)) {
-        if (d->quick == QUICK_NEXT && k.currentLine != i) RunLoopBody(k, rec, i);
-        return KEPT_RAN;
-    }
+    if (d->quick && !quickTried && RanKeptLine(k, rec, d, i)) return KEPT_RAN;
     Restore(d, rec, line);
     return KEPT_RESTORED;
 }
