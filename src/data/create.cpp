@@ -226,3 +226,19 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
     if (type == T_ISTRING) r->type = T_STRING;
     return r;
 }
+
+Variable* Keltra::AppendNumberScalar(Variable* last, const char* name, size_t len, int type) {
+    Variable* r = NewVariableRecord();
+    unsigned char* cell = static_cast<unsigned char*>(ZeroAlloc(MIN_STORAGE));
+    if (!r || !cell) {
+        FreeVariableRecord(r);
+        free(cell);
+        return Refuse(*this, ERR_NO_MEMORY);
+    }
+    Link(*this, last, r, true);
+    memcpy(r->name, name, len);
+    r->type = (unsigned char)type;
+    r->data = cell;
+    r->count = 1;
+    return r;
+}

@@ -122,11 +122,40 @@ void ReleaseAnonymous(Keltra& k) {
     }
 }
 
+// A call's list of scalar numbers behind its head, none indexed by name,
+// while no pointer has a pointee and no anonymous variable is left: there is no
+// object, index or pointee to see to, only storage and records. Returns
+// false with nothing done for any other list.
+static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
+    DataState& ds = Data(k);
+    if (head->name[0] || head->isStatic || head->count || head->anchorOf || head->memberOf ||
+        !ds.anonymous.empty())
+        return false;
+    for (Variable* p : ds.pointers)
+        if (p->pointee) return false;
+    Variable* last = head;
+    for (Variable* r = head->next; r; r = r->next) {
+        if (!IsNumberType(r->type) || r->isIndexed || r->borrowsData || r->isStatic || r->anchorOf ||
+            r->memberOf)
+            return false;
+        last = r;
+    }
+    k.ChainChanged();
+    for (Variable* r = last, *prev; r; r = prev) {
+        prev = r->prev;
+        ForgetSystemVariable(k, r);
+        FreeStorage(r);
+        FreeVariableRecord(r);
+    }
+    return true;
+}
+
 // The list `first` belongs to is walked from its last record back to its
 // first, twice: objects, then storage and records. With stopAtParam the
 // second walk stops at the last parameter record.
 void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
     if (!first) return;
+    if (!stopAtParam && !first->prev && ReleaseNumberScalars(*this, first)) return;
     // A list behind a nameless head is no part of the globals.
     if (first->name[0] || first->isStatic) ListsChanged();
     else ChainChanged();

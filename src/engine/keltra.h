@@ -167,6 +167,13 @@ struct Keltra {
 
     // ---- variable store (data/) ------------------------------------------
     Variable* CreateVariable(char* name, int type, uint32_t count, Variable* list);
+    // What CreateVariable makes of a scalar of a number type named by the
+    // `len` bytes at `name` (a record's name: at most 30 bytes, trimmed,
+    // no '[') in a list behind a nameless head,
+    // linked after `last`, that list's last record. For a list that holds
+    // no record of that name and is too short to be indexed, where every
+    // check of the creation would pass. Null with error 2 when memory ran out.
+    Variable* AppendNumberScalar(Variable* last, const char* name, size_t len, int type);
     Variable* FindVariable(char* name, Variable* list, int allowCall);
     // FindVariable(name, nullptr, allowCall) for a lookup site whose name
     // text never changes: a plain name keeps the record it found in *memo

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "engine/record_blocks.h"
 #include "engine/zero_alloc.h"
+#include "data/data_state.h"
 
 enum { STRING_PARAM_SIZE = 255, EMPTY_CELL_SIZE = 16 };
 
@@ -45,10 +46,49 @@ static Variable* CopyTemplate(Keltra& k, const Variable* t, Variable* head) {
     return p;
 }
 
+// A template that CopyTemplate would copy as a plain scalar number: its
+// name came out of a creation in the template list, so it is unique there
+// and a creation takes it as it stands unless its ends are blank (a name
+// cut at its kept length).
+// *len is the length of its name.
+static bool PlainNumberTemplate(const Variable* t, size_t* len) {
+    if (!IsNumberType(t->type) || t->isIndexed || t->count != 1 || t->borrowsData) return false;
+    size_t n = 0;
+    while (n < NAME_MAX_KEPT && t->name[n] && t->name[n] != '[') n++;
+    *len = n;
+    return n && (n == NAME_MAX_KEPT || !t->name[n]) && !IsBlank(t->name[0]) && !IsBlank(t->name[n - 1]);
+}
+
+// What CopyTemplate makes of such templates, made directly: a call's list
+// of fewer records than an index needs. -1 with nothing done when a
+// template is of another kind or there are too many.
+static int CopyNumberTemplates(Keltra& k, const Variable* first, Variable* head) {
+    size_t lengths[INDEX_MIN_RECORDS];
+    int n = 0;
+    for (const Variable* t = first; t; t = t->next, n++)
+        if (n + 2 >= INDEX_MIN_RECORDS || !PlainNumberTemplate(t, &lengths[n])) return -1;
+    Variable* last = head;
+    n = 0;
+    for (const Variable* t = first; t; t = t->next) {
+        Variable* p = k.AppendNumberScalar(last, t->name, lengths[n++], t->type);
+        if (!p) return 0;
+        p->auxA = t->auxA;
+        p->auxB = t->auxB;
+        p->auxC = t->auxC;
+        p->isParam = 1;
+        memcpy(p->dims, t->dims, sizeof p->dims);
+        last = p;
+    }
+    return 1;
+}
+
 // Appends one copy per template of the label to `head`. 0 with the error
 // code set on failure (the copies made so far stay in the list).
 int MakeCallParameters(Keltra& k, Variable* label, Variable* head) {
-    for (Variable* t = label->params ? label->params->next : nullptr; t; t = t->next)
+    Variable* first = label->params ? label->params->next : nullptr;
+    int made = CopyNumberTemplates(k, first, head);
+    if (made >= 0) return made;
+    for (Variable* t = first; t; t = t->next)
         if (!CopyTemplate(k, t, head)) return 0;
     return 1;
 }
