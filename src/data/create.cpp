@@ -235,7 +235,8 @@ Variable* Keltra::AppendNumberScalar(Variable* last, const char* name, size_t le
         free(cell);
         return Refuse(*this, ERR_NO_MEMORY);
     }
-    Link(*this, last, r, true);
+    r->prev = last;             // no lookup reaches the list yet: nothing to make void
+    last->next = r;
     memcpy(r->name, name, len);
     r->type = (unsigned char)type;
     r->data = cell;

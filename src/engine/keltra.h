@@ -169,10 +169,10 @@ struct Keltra {
     Variable* CreateVariable(char* name, int type, uint32_t count, Variable* list);
     // What CreateVariable makes of a scalar of a number type named by the
     // `len` bytes at `name` (a record's name: at most 30 bytes, trimmed,
-    // no '[') in a list behind a nameless head,
-    // linked after `last`, that list's last record. For a list that holds
-    // no record of that name and is too short to be indexed, where every
-    // check of the creation would pass. Null with error 2 when memory ran out.
+    // no '[') in a call's list that no chain holds yet, linked after `last`,
+    // that list's last record. For a list that holds no record of that name
+    // and is too short to be indexed, where every check of the creation
+    // would pass. Null with error 2 when memory ran out.
     Variable* AppendNumberScalar(Variable* last, const char* name, size_t len, int type);
     Variable* FindVariable(char* name, Variable* list, int allowCall);
     // FindVariable(name, nullptr, allowCall) for a lookup site whose name
@@ -199,21 +199,26 @@ struct Keltra {
     // the lookup would fail (an index out of range): the caller looks the
     // name up then and meets the same failure.
     Variable* BoundElement(const BoundName& b);
-    // What FindVariable(name, nullptr, 0) finds. A plain name that a
-    // running subroutine finds among the globals is remembered in *memo
-    // while the globals stand as they were; its own chain is still looked
+    // What FindVariable(name, nullptr, 0) finds. A plain name found among
+    // the globals is remembered in *memo while the globals stand as they
+    // were. While no subroutine runs they are the current chain, so any
+    // change to it shows; a running subroutine's own chain is still looked
     // through each time (it may have a record of that name by now).
     Variable* FindGlobalMemo(char* name, GlobalMemo* memo);
-    // Bumped whenever a record enters or leaves a list or the current
-    // chain is swapped: a lookup remembered under an older value is void.
+    // A new number whenever a record enters or leaves a list or the current
+    // chain is swapped: a lookup remembered under another value is void.
+    // Numbers are never given out twice; the one thing that goes back to
+    // an earlier number is a call's return that finds the globals as they
+    // were (RestoreGeneration), since the lists are then as they were.
     uint64_t listGeneration = 1;
+    uint64_t generationsIssued = 1;
     // Bumped with it, except for changes that leave the globals as they
     // were: the swap of the current chain on call and return, and records
     // entering or leaving a list that begins with a nameless head (a
     // call's chain, parameter templates, members).
     uint64_t globalsGeneration = 1;
-    void ListsChanged() { listGeneration++; globalsGeneration++; }
-    void ChainChanged() { listGeneration++; }
+    void ListsChanged() { listGeneration = ++generationsIssued; globalsGeneration++; }
+    void ChainChanged() { listGeneration = ++generationsIssued; }
     void ReleaseVariables(Variable* first, int stopAtParam);
     Variable* DeleteVariable(char* name, Variable* record);
     Variable* CurrentChain() { return decimalVar.next; }

@@ -23,6 +23,20 @@ static int RunBody(Keltra& k, StatementRecord* body) {
     return 0;
 }
 
+// The lists as the caller left them, taken as the callee's chain comes
+// in: the caller's lookups may take their generation again after the
+// return when the globals are still as they were. Nothing else they reach
+// can have changed: the caller's chain waited in the scope list, out of
+// every lookup's way (deleting one of its records through a pointer is a
+// change to the globals' generation too), and is back in place.
+struct CallerLists {
+    uint64_t list, globals;
+    explicit CallerLists(const Keltra& k) : list(k.listGeneration), globals(k.globalsGeneration) {}
+    void Restore(Keltra& k) const {
+        if (k.globalsGeneration == globals) k.listGeneration = list;
+    }
+};
+
 // Parameters and scope are in place: run the body, then put everything
 // back. Also on failure the line index steps back, so an error is
 // reported at the failing line.
@@ -30,6 +44,7 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
     FlowState& fs = Flow(k);
     StatementRecord* body = fs.BodyRecord(fs.callDepth);
     if (!body) return k.Fail(ERR_NO_MEMORY);
+    CallerLists caller(k);
     EnterScope(k, head);
     fs.callDepth++;
     k.nestDepth++;
@@ -39,6 +54,7 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
     fs.callDepth--;
     rec->resultType = body->resultType;
     LeaveScope(k, head);
+    caller.Restore(k);
     k.currentLine--;
     return returned ? rec : nullptr;
 }
