@@ -231,22 +231,26 @@ Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
 }
 
 Variable* Keltra::FindGlobalMemo(char* name, GlobalMemo* memo) {
-    bool inCall = scopeList.Count() > 0 && scopeList.Head();
-    if (memo && inCall && memo->hit && memo->generation == globalsGeneration &&
-        !MatchName(*this, &stdoutVar, name + memo->keyAt, memo->keyLen))
+    enum { NOWHERE, AT_TOP, IN_CALL };
+    int where = scopeList.Count() == 0 ? AT_TOP : scopeList.Head() ? IN_CALL : NOWHERE;
+    if (memo && memo->hit && memo->generation == globalsGeneration && memo->where == where &&
+        (where == AT_TOP || !MatchName(*this, &stdoutVar, name + memo->keyAt, memo->keyLen)))
         return ResolvePlain(memo->hit);
     SiteName site;
-    if (!memo || !inCall || !ParseSite(name, &site) || site.shape != SITE_PLAIN) {
+    if (!memo || where == NOWHERE || !ParseSite(name, &site) || site.shape != SITE_PLAIN) {
         if (memo) memo->hit = nullptr;
         return FindVariable(name, nullptr, 0);
     }
     // The static records and the current chain come first, as in the walk
-    // (above for a remembered name).
+    // (above for a remembered name). While no subroutine runs, the current
+    // chain is the globals: every change to it is one to their generation.
     Variable* v = FindVariable(name, nullptr, 0);
-    bool global = v && !MatchName(*this, &stdoutVar, site.key, site.len) && site.key - name <= UINT8_MAX;
+    bool global = v && site.key - name <= UINT8_MAX &&
+                  (where == AT_TOP || !MatchName(*this, &stdoutVar, site.key, site.len));
     memo->hit = global ? v : nullptr;
     memo->generation = globalsGeneration;
     memo->keyAt = (uint8_t)(site.key - name);
     memo->keyLen = (uint8_t)site.len;
+    memo->where = (uint8_t)where;
     return v;
 }

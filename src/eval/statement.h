@@ -32,13 +32,14 @@ struct BoundName {
     Variable* index;
 };
 
-// A global record found by a plain name from a subroutine, and the
-// globals' generation then (see FindGlobalMemo). A memo is only ever
-// given one name text, so where the name lies in it is read once.
+// A global record found by a plain name, and the globals' generation
+// then (see FindGlobalMemo). A memo is only ever given one name text, so
+// where the name lies in it is read once.
 struct GlobalMemo {
     Variable* hit;             // null: nothing remembered
     uint64_t generation;
     uint8_t keyAt, keyLen;     // the name in the text, while hit is set
+    uint8_t where;             // while hit is set: found at the top (1) or from a subroutine (2)
 };
 
 // The compiled form an expression text was found as, and the generation
