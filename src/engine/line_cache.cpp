@@ -86,13 +86,14 @@ void LineCache::ForgetPartners() {
     for (std::vector<int64_t>& v : partners) v.clear();
 }
 
-enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE };
+enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF };
 
 // The statements whose handler has a twin that runs from the memos.
 static uint8_t QuickKind(const StatementRecord* rec) {
     if (rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_EXPRESSION) return QUICK_ASSIGN;
     if (rec->code == CODE_NEXT && rec->argCount >= 1) return QUICK_NEXT;
     if (rec->code == CODE_WHILE && rec->argCount >= 1) return QUICK_WHILE;
+    if (rec->code == CODE_IF && rec->argCount >= 1) return QUICK_IF;
     return QUICK_NONE;
 }
 
@@ -103,6 +104,7 @@ static int RunFromMemos(Keltra& k, DecodedLine* d) {
     case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], Memos(d), arg[1], len[1], &d->quickForm, &d->bound);
     case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d), &d->bound);
     case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->quickForm);
+    case QUICK_IF:     return IfFromMemos(k, arg[0], d->then, &d->quickForm);
     default:           return MEMO_NEVER;
     }
 }

@@ -83,6 +83,11 @@ int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* e
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound);
 // The condition loop's start: a numeric condition.
 int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form);
+struct ThenMemo;
+// A one-line conditional whose then-token its kept line has shown (then):
+// a numeric condition before it (`cond`), and the part that the outcome
+// selects has nothing to run.
+int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form);
 
 // DecodeLine of line i into rec (its result), keeping the record when the
 // next decode is bound to give the same: the decode left the line's text

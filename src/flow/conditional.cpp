@@ -2,6 +2,7 @@
 // line, and the block form with its else and end lines.
 #include "flow/flow.h"
 #include "engine/line_cache.h"
+#include "eval/compiled.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -49,7 +50,35 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
     return result;
 }
 
+// The condition is what CmdIf evaluates: the first argument up to the
+// then-token, here computed from its numeric form as EvaluateExpression
+// computes it first. When the selected part has something to run, the
+// line goes on to CmdIf with the outcome (the record is restored in
+// between, and nothing else runs).
+int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form) {
+    if (!then.known) return MEMO_NOT_NOW;
+    if (!then.oneLine || then.cut < 0) return MEMO_NEVER;
+    double v = 0.0;
+    int outcome = NumberFromMemo(k, cond, (size_t)then.cut, form, &v, true);
+    if (outcome != MEMO_RAN) return outcome;
+    bool truth = v != 0.0;
+    if (then.nothing[truth]) return MEMO_RAN;
+    FlowState& fs = Flow(k);
+    fs.decidedLine = (uint64_t)k.currentLine + 1;
+    fs.decidedTruth = truth;
+    return MEMO_NOT_NOW;
+}
+
+// The outcome IfFromMemos left for this line, once; -1 when none.
+static int DecidedTruth(Keltra& k) {
+    FlowState& fs = Flow(k);
+    int truth = fs.decidedLine == (uint64_t)k.currentLine + 1 ? fs.decidedTruth : -1;
+    fs.decidedLine = 0;
+    return truth;
+}
+
 StatementRecord* Keltra::CmdIf(StatementRecord* rec) {
+    int decided = DecidedTruth(*this);
     if (rec->argCount == 0) return Fail(ERR_SYNTAX);
     char* cond = rec->argText[0];
     // A kept line's record holds its kept texts: where the then-token lies
@@ -66,7 +95,7 @@ StatementRecord* Keltra::CmdIf(StatementRecord* rec) {
         if (memo) *memo = ThenMemo{1, oneLine, (int16_t)(cut ? cut - cond : -1), {false, false}};
     }
     if (cut) *cut = 0;
-    int truth = ConditionTrue(*this, cond, ExprMemoOf(rec, 0));
+    int truth = decided >= 0 && oneLine && cut ? decided : ConditionTrue(*this, cond, ExprMemoOf(rec, 0));
     if (truth < 0) return nullptr;
     if (oneLine) return RunInlineStatement(*this, rec, truth != 0);
     if (truth) return rec;

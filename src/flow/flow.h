@@ -25,6 +25,11 @@ enum { MAX_CALL_DEPTH = 2048 };
 
 struct FlowState : SubsystemState {
     int callDepth = 0;
+    // A one-line conditional whose condition its quick twin has just
+    // computed, about to go to CmdIf for its part: the line (index + 1;
+    // 0: none) and the outcome. CmdIf takes it once, on that line.
+    uint64_t decidedLine = 0;
+    bool decidedTruth = false;
     std::vector<StatementRecord*> bodyRecords;   // one per call depth, reused
     ~FlowState() override;
     void Reset() override;
