@@ -137,7 +137,9 @@ static int ShapeIndexed(Keltra& k, Variable* r, const Shape& sh, int type) {
 
 static int ShapeScalar(Keltra& k, Variable* r, int type, uint64_t count) {
     uint64_t bytes = count * kTypes[type].elementSize;
-    unsigned char* p = static_cast<unsigned char*>(ZeroAlloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes));
+    unsigned char* p = count == 1 && IsNumberType(type)
+                           ? NewNumberCell()    // MIN_STORAGE bytes, the size of any number
+                           : static_cast<unsigned char*>(ZeroAlloc(bytes < MIN_STORAGE ? (uint64_t)MIN_STORAGE : bytes));
     if (!p) { k.error = ERR_NO_MEMORY; return 0; }
     r->data = p;
     r->count = (uint32_t)count;
@@ -229,10 +231,10 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
 
 Variable* Keltra::AppendNumberScalar(Variable* last, const char* name, size_t len, int type) {
     Variable* r = NewVariableRecord();
-    unsigned char* cell = static_cast<unsigned char*>(ZeroAlloc(MIN_STORAGE));
+    unsigned char* cell = NewNumberCell();
     if (!r || !cell) {
         FreeVariableRecord(r);
-        free(cell);
+        FreeNumberCell(cell);
         return Refuse(*this, ERR_NO_MEMORY);
     }
     r->prev = last;             // no lookup reaches the list yet: nothing to make void

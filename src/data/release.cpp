@@ -136,7 +136,7 @@ static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
     Variable* last = head;
     for (Variable* r = head->next; r; r = r->next) {
         if (!IsNumberType(r->type) || r->isIndexed || r->borrowsData || r->isStatic || r->anchorOf ||
-            r->memberOf)
+            r->memberOf || r->count != 1)
             return false;
         last = r;
     }
@@ -144,7 +144,7 @@ static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
     for (Variable* r = last, *prev; r; r = prev) {
         prev = r->prev;
         ForgetSystemVariable(k, r);
-        FreeStorage(r);
+        if (r != head) FreeNumberCell(r->data);   // a scalar number's cell, made with its record
         FreeVariableRecord(r);
     }
     return true;

@@ -29,9 +29,11 @@ namespace {
 
 // The engine runs programs on one thread; the list belongs to the process.
 // A kept block is still reachable from here at exit.
-enum { KEPT_MAX = 256 };
+enum { KEPT_MAX = 256, CELL_BYTES = 8 };
 void* kept[KEPT_MAX];
 int keptCount = 0;
+void* keptCells[KEPT_MAX];
+int keptCellCount = 0;
 
 }  // namespace
 
@@ -50,4 +52,21 @@ void FreeVariableRecord(Variable* r) {
         return;
     }
     free(r);
+}
+
+unsigned char* NewNumberCell() {
+    void* p = nullptr;
+    if (KELTRA_KEEP_RECORDS && keptCellCount > 0) p = keptCells[--keptCellCount];
+    if (!p) p = malloc(CELL_BYTES);
+    if (!p) return nullptr;
+    memset(p, 0, CELL_BYTES);
+    return static_cast<unsigned char*>(p);
+}
+
+void FreeNumberCell(unsigned char* cell) {
+    if (KELTRA_KEEP_RECORDS && cell && keptCellCount < KEPT_MAX) {
+        keptCells[keptCellCount++] = cell;
+        return;
+    }
+    free(cell);
 }
