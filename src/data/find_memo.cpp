@@ -176,12 +176,27 @@ static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
     return m.shape != SITE_NONE && m.generation == k.listGeneration && SameText(name, m);
 }
 
+// Rematch of a plain name seen in the current chain, kept inline: a
+// subroutine's names are in a chain made anew by every call.
+static Variable* PlainAtPlace(Keltra& k, NameMemo& m) {
+    if (m.shape != SITE_PLAIN || !m.keyPos) return nullptr;
+    Variable* r = k.decimalVar.next;
+    for (uint8_t p = m.keyPos; r && p > 1; p--) r = r->next;
+    if (!r || !NameEquals(r->name, m.text + m.keyAt, m.keyLen)) return nullptr;
+    m.hit = r;
+    m.generation = k.listGeneration;
+    return r;
+}
+
 Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText) {
     NameMemo& m = *memo;
     bool fresh = fixedText ? m.shape != SITE_NONE && m.generation == listGeneration : Fresh(*this, name, m);
     // A stale memo is made again when the walk of the main list finds the
     // name (which is all the whole lookup would do first).
-    if (__builtin_expect(!fresh, 0) && !RememberAgain(*this, name, m)) return nullptr;
+    if (__builtin_expect(!fresh, 0)) {
+        if (fixedText && PlainAtPlace(*this, m)) return ResolvePlain(m.hit);
+        if (!RememberAgain(*this, name, m)) return nullptr;
+    }
     return m.shape == SITE_PLAIN ? ResolvePlain(m.hit) : SiteElement(*this, m.hit, m);
 }
 
