@@ -138,10 +138,14 @@ PtrList::Node* PtrList::NewNode() {
     return node;
 }
 
+// An emptied list gives its blocks back, except a single one: a list
+// that empties and fills again and again (the scope list, when the top
+// level calls a subroutine in a loop) would make and free it each time.
+// All its nodes are on the free list then.
 void PtrList::FreeNode(Node* n) {
     n->next = freeList;
     freeList = n;
-    if (--count == 0) RemoveAll();
+    if (--count == 0 && blocks && static_cast<void**>(blocks)[0]) RemoveAll();
 }
 
 void PtrList::AddHead(void* p) {

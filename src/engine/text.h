@@ -32,7 +32,8 @@ struct NamedValueList {
     void Clear();
 };
 
-// A double-ended list of pointers; nodes come from blocks of blockSize nodes.
+// A double-ended list of pointers; nodes come from blocks of blockSize
+// nodes, which go back when the list empties (all but one: FreeNode).
 struct PtrList {
     explicit PtrList(int blockSize = 10) : blockSize(blockSize) {}
     ~PtrList() { RemoveAll(); }

@@ -148,3 +148,20 @@ TEST(PtrList, BothEndsAcrossBlocks) {
     l.AddHead(&items[1]);               // usable again after every block went
     EXPECT_EQ(l.Tail(), &items[1]);
 }
+
+// A list that empties keeps a single block for the next fill and gives
+// more back; either way it fills again in order (the sanitizer build
+// sees any node used after its block went).
+TEST(PtrList, EmptiedAndFilledAgain) {
+    PtrList l(2);
+    int items[5];
+    for (int round = 0; round < 3; round++) {
+        int fill = round == 1 ? 5 : 2;     // one block, then three, then one
+        for (int i = 0; i < fill; i++) l.AddTail(&items[i]);
+        EXPECT_EQ(l.Count(), fill);
+        for (int i = fill - 1; i >= 0; i--) EXPECT_EQ(l.RemoveTail(), &items[i]);
+        EXPECT_EQ(l.Count(), 0);
+        EXPECT_EQ(l.head, nullptr);
+        EXPECT_EQ(l.tail, nullptr);
+    }
+}
