@@ -238,6 +238,8 @@ Variable* Keltra::BoundElement(const BoundName& b) {
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
     if (!memo || !name) return FindVariable(name, nullptr, allowCall);
     NameMemo& m = *memo;
+    if (m.shape == SITE_PLAIN && m.generation != listGeneration && SameText(name, m) && PlainAtPlace(*this, m))
+        return ResolvePlain(m.hit);
     if (Fresh(*this, name, m) || Remember(*this, name, m)) {
         if (m.shape == SITE_PLAIN) return ResolvePlain(m.hit);
         if (Variable* r = SiteElement(*this, m.hit, m)) return r;
