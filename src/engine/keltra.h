@@ -258,6 +258,10 @@ struct Keltra {
     StatementRecord* CmdBrowserCommand(StatementRecord* rec);
     StatementRecord* CmdCallDll(StatementRecord* rec);
     StatementRecord* CmdCallSub(StatementRecord* rec);
+    // CmdCallSub of a record that names its subroutine (argument 0) and
+    // whose arguments are at hand as `args` (whole numbers only): bound as
+    // their texts would be.
+    StatementRecord* CallSubDirect(StatementRecord* rec, const DirectArg* args, int count);
     StatementRecord* CmdCaseEnd(StatementRecord* rec);
     StatementRecord* CmdCeil(StatementRecord* rec);
     StatementRecord* CmdCenterWindow(StatementRecord* rec);

@@ -127,6 +127,33 @@ int RunDirect(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCa
     return outcome;
 }
 
+// A subroutine's arguments when all are whole numbers that travel as
+// their digits: the values its call binds from those texts.
+bool NumberArgs(const ExprState& st, const CompiledExpr& ce, const CompiledCall& c, DirectArg* out) {
+    if (c.tooManyArgs || c.argCount > MAX_DIRECT_ARGS) return false;
+    for (int i = 0; i < c.argCount; i++) {
+        int slot = ce.argSlots[c.firstArg + i];
+        int index = st.slotIndex[slot];
+        if (st.slotKind[slot] != PH_NUMBER || index < 1 || index > st.numberCount) return false;
+        double n = st.numbers[index - 1];
+        if (!TravelsAsDigits(n)) return false;
+        out[i].kind = DirectArg::NUMBER;
+        out[i].number = (int32_t)n;
+    }
+    return true;
+}
+
+// The call of a subroutine named by the record (SetTarget) with its
+// arguments at hand, as RunCallRecord runs it from their texts.
+bool RunSubDirect(Keltra& k, StatementRecord* rec, const DirectArg* args, int count, ExprItem& item) {
+    rec->argCount = (uint16_t)(count + 1);
+    if (k.error) return false;
+    StatementRecord* r = k.CallSubDirect(rec, args, count);
+    if (k.error) return false;
+    if (!r) return Fail(k, ERR_SYNTAX);          // the body stopped without a value
+    return TakeResult(k, rec->resultType, item);
+}
+
 bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
     SetNumber(item, 0.0);
     if (c.code >= 0 && k.directs[c.code]) {
@@ -138,9 +165,21 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
     rec->resultType = T_NONE;
     rec->redirect = 0;
     rec->argCount = 0;
-    rec->statementText = CallText(st, ce, c);
+    // A subroutine's call reads no statement text: it is made for the
+    // other calls only. The direct call stands for the call handler in
+    // the table, and only while that is the engine's own.
+    DirectArg args[MAX_DIRECT_ARGS];
+    bool direct = c.code < 0 && k.handlers[44] == &Keltra::CmdCallSub && NumberArgs(st, ce, c, args);
+    rec->statementText = direct ? nullptr : CallText(st, ce, c);
     int arg;
     bool ok = SetTarget(k, st, rec, ce, c, &arg);
+    if (ok && direct && rec->code == 44) {
+        ok = RunSubDirect(k, rec, args, c.argCount, item);
+        rec->label = nullptr;
+        ReleaseCallRecord(k, rec);
+        return ok;
+    }
+    if (direct) rec->statementText = CallText(st, ce, c);
     for (int i = 0; ok && i < c.argCount; i++) {
         int slot = ce.argSlots[c.firstArg + i];
         ok = SetArgument(k, st, rec, arg++, st.slotKind[slot], st.slotIndex[slot]);

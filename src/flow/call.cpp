@@ -59,19 +59,30 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
     return returned ? rec : nullptr;
 }
 
-StatementRecord* Keltra::CmdCallSub(StatementRecord* rec) {
-    if (rec->argCount == 0) return Fail(ERR_SYNTAX);
-    if (!CallMayNest(*this, Flow(*this))) return Fail(ERR_STACK_FULL);
-    if (!PushFrame(*this, (int32_t)currentLine, MARK_CALL)) return nullptr;
-    Variable* label = ResolveLabel(*this, rec);
+// The call's steps, its arguments taken from the record's texts or, when
+// given, from `args`.
+static StatementRecord* CallSub(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    if (rec->argCount == 0) return k.Fail(ERR_SYNTAX);
+    if (!CallMayNest(k, Flow(k))) return k.Fail(ERR_STACK_FULL);
+    if (!PushFrame(k, (int32_t)k.currentLine, MARK_CALL)) return nullptr;
+    Variable* label = ResolveLabel(k, rec);
     if (!label) return nullptr;
     Variable* head = NewListHead();
-    if (!head) return Fail(ERR_NO_MEMORY);
-    if (!MakeCallParameters(*this, label, head) || !BindArguments(*this, rec, head)) {
-        ReleaseVariables(head, 0);
+    if (!head) return k.Fail(ERR_NO_MEMORY);
+    if (!MakeCallParameters(k, label, head) ||
+        !(args ? BindDirectArguments(k, args, count, head) : BindArguments(k, rec, head))) {
+        k.ReleaseVariables(head, 0);
         return nullptr;
     }
-    return RunCall(*this, rec, label, head);
+    return RunCall(k, rec, label, head);
+}
+
+StatementRecord* Keltra::CmdCallSub(StatementRecord* rec) {
+    return CallSub(*this, rec, nullptr, 0);
+}
+
+StatementRecord* Keltra::CallSubDirect(StatementRecord* rec, const DirectArg* args, int count) {
+    return CallSub(*this, rec, args, count);
 }
 
 // The value goes to the system variable of its type.

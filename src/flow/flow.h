@@ -75,6 +75,9 @@ int ConditionTrue(Keltra& k, const char* text, ExprMemo* memo = nullptr);
 Variable* NewListHead();
 int MakeCallParameters(Keltra& k, Variable* label, Variable* head);
 int BindArguments(Keltra& k, StatementRecord* rec, Variable* head);
+// The same for arguments at hand (Keltra::CallSubDirect), the i-th going
+// to the i-th parameter.
+int BindDirectArguments(Keltra& k, const DirectArg* args, int count, Variable* head);
 
 // The running call's chain: the call's list head (its parameters, then
 // the locals the body creates) follows DECIMAL_PREC; the caller's chain

@@ -250,23 +250,38 @@ static int BindOne(Variable* p, const ValueRecord& v) {
     return BindValue(p, v);
 }
 
+// Parameters that got no argument and have no storage get an empty cell.
+static int GiveMissingStorage(Keltra& k, Variable* head) {
+    for (Variable* p = head->next; p; p = p->next)
+        if (!p->data && !GiveEmptyStorage(p)) {
+            k.error = ERR_NO_MEMORY;
+            return 0;
+        }
+    return 1;
+}
+
+static int Bind(Keltra& k, Variable* p, const ValueRecord& v) {
+    int code = BindOne(p, v);
+    if (code) k.error = (unsigned char)code;
+    return !code;
+}
+
 // Argument i (from 1) goes to the i-th parameter; extra arguments are
 // ignored, parameters without one keep their zero value.
 int BindArguments(Keltra& k, StatementRecord* rec, Variable* head) {
     Variable* p = head->next;
     for (int i = 1; i < rec->argCount && p; i++, p = p->next) {
         ValueRecord v;
-        if (!k.EvaluateArgument(&v, rec, i, T_ANYTHING)) return 0;
-        int code = BindOne(p, v);
-        if (code) {
-            k.error = (unsigned char)code;
-            return 0;
-        }
+        if (!k.EvaluateArgument(&v, rec, i, T_ANYTHING) || !Bind(k, p, v)) return 0;
     }
-    for (p = head->next; p; p = p->next)
-        if (!p->data && !GiveEmptyStorage(p)) {
-            k.error = ERR_NO_MEMORY;
-            return 0;
-        }
-    return 1;
+    return GiveMissingStorage(k, head);
+}
+
+int BindDirectArguments(Keltra& k, const DirectArg* args, int count, Variable* head) {
+    Variable* p = head->next;
+    for (int i = 0; i < count && p; i++, p = p->next) {
+        ValueRecord v;
+        if (!k.DirectValue(&v, args[i], T_ANYTHING) || !Bind(k, p, v)) return 0;
+    }
+    return GiveMissingStorage(k, head);
 }
