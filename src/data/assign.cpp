@@ -125,6 +125,17 @@ StatementRecord* Keltra::CmdAssign(StatementRecord* rec) {
     return rec;
 }
 
+static bool IsInt(const BoundName& n) {
+    return n.rec && n.rec->type == T_INT;
+}
+
+static bool AllInts(const BoundLine& b, size_t names) {
+    if (names > BOUND_NAMES || !IsInt(b.target)) return false;
+    for (size_t i = 0; i < names; i++)
+        if (!IsInt(b.names[i])) return false;
+    return true;
+}
+
 // The records of a quick assignment that just ran, for its next runs in
 // this generation of the lists.
 static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
@@ -136,7 +147,25 @@ static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
     for (size_t i = 0; i < BOUND_NAMES; i++)
         if (i >= ce->nameTokens.size() || !k.BindName(ce->memos[ce->nameTokens[i]], &b->names[i]))
             b->names[i] = BoundName{};
+    b->ints = AllInts(*b, ce->nameTokens.size());
     b->generation = k.listGeneration;
+}
+
+// A bound INT target given the value of bound INT names, as the steps of
+// AssignFromMemos store it: an INT scalar's cell or an element that
+// BoundElement chose has room for the four bytes, and a record's type
+// stays what it was made with. False, with nothing stored, where an
+// element declines or the value fails (those steps then meet the same).
+static bool IntsFromBound(Keltra& k, const BoundLine* b, ExprMemo* form) {
+    if (LiveForm(k, form) != b->form) return false;
+    Variable* v = k.BoundElement(b->target);
+    if (!v || v->isConst || !v->data) return false;
+    unsigned char* dest = v->data;       // chosen before the value's elements
+    double d;
+    if (!RunNumericInts(k, *b->form, &d, b->names, b->form->nameTokens.size())) return false;
+    uint32_t x = (uint32_t)TruncTo64(d);
+    memcpy(dest, &x, sizeof x);
+    return true;
 }
 
 // Its value from the records bound in this generation, as NumberFromMemo
@@ -171,6 +200,7 @@ static int TextFromMemos(Keltra& k, Variable* v, const char* expr, size_t len, E
 __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form, BoundLine* bound) {
     bool isBound = bound->generation == k.listGeneration;
+    if (isBound && bound->ints && IntsFromBound(k, bound, form)) return MEMO_RAN;
     Variable* v = isBound && bound->target.rec ? k.BoundElement(bound->target) : nullptr;
     if (!v) v = k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
     if (!v || v->isConst) return MEMO_NOT_NOW;

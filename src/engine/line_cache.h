@@ -74,6 +74,7 @@ struct BoundLine {
     const CompiledExpr* form;
     BoundName target;                // the target or loop variable; null: looked up through its memo
     BoundName names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
+    bool ints;                       // an assignment whose target and names are all bound INT records
 };
 // "target=expression": a numeric target and a numeric expression, or a
 // text target and a text joined from texts and text variables by "+".

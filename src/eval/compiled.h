@@ -167,6 +167,13 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound = nullptr,
                 size_t boundCount = 0);
 
+// RunNumeric for a form whose names are all bound (the first `count`, as
+// many as it has) to records of type INT: scalars, or INT arrays with an
+// INT index. False, with the error code 0, where an element declines or
+// an operation fails (the caller then takes the whole path, which meets
+// the same); reading an element moves its array's `data` as RunNumeric does.
+bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t count);
+
 // Joins a text-join form when every name's memo still answers for it and
 // names a text variable, leaving the result where RunCompiled leaves a
 // text (SYSTEM_STRING0, the text-result flag set); false, with nothing

@@ -357,6 +357,32 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundNa
     return true;
 }
 
+bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t count) {
+    const NumericCode& c = ce.code;
+    double* frame = c.frame.data();
+    for (size_t i = 0; i < count; i++) {
+        Variable* var = k.BoundElement(bound[i]);
+        if (!var) return false;
+        int32_t n = 0;
+        if (var->data) memcpy(&n, var->data, sizeof n);
+        frame[i] = n;
+    }
+    for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
+    for (const NumericOperation& o : c.operations) {
+        double a = frame[o.left], b = frame[o.right];
+        if (o.negateLeft) a = -a;
+        if (o.negateRight) b = -b;
+        if (!ApplyOp(k, o.op, &a, b)) {
+            k.error = 0;
+            return false;
+        }
+        frame[o.out] = a;
+    }
+    *result = c.negateResult ? -frame[c.result] : frame[c.result];
+    k.textResult = 0;
+    return true;
+}
+
 static bool SameStep(const NumericStep& a, const NumericStep& b) {
     return a.kind == b.kind && a.op == b.op && a.negate == b.negate && a.index == b.index &&
            memcmp(&a.number, &b.number, sizeof a.number) == 0;
