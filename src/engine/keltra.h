@@ -154,6 +154,9 @@ struct Keltra {
     // The value EvaluateArgument gives for a direct argument; false, with
     // nothing changed, where it would fail.
     bool DirectValue(ValueRecord* out, const DirectArg& arg, int expectedType);
+    // EvaluateArgument of an expression argument's text (any type
+    // expected); null with the error code set on failure.
+    ValueRecord* ExpressionArgument(ValueRecord* out, char* text, ExprMemo* memo);
     // A memo (may be null) keeps the compiled form for a site whose text
     // is mostly the same from one run to the next.
     double EvaluateExpression(const char* text, ExprMemo* memo = nullptr);

@@ -86,7 +86,7 @@ void LineCache::ForgetPartners() {
     for (std::vector<int64_t>& v : partners) v.clear();
 }
 
-enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF };
+enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF, QUICK_RETURN };
 
 // The statements whose handler has a twin that runs from the memos.
 static uint8_t QuickKind(const StatementRecord* rec) {
@@ -94,13 +94,15 @@ static uint8_t QuickKind(const StatementRecord* rec) {
     if (rec->code == CODE_NEXT && rec->argCount >= 1) return QUICK_NEXT;
     if (rec->code == CODE_WHILE && rec->argCount >= 1) return QUICK_WHILE;
     if (rec->code == CODE_IF && rec->argCount >= 1) return QUICK_IF;
+    if (rec->code == CODE_RETURN && rec->argCount == 1 && rec->argClass[0] == AC_EXPRESSION) return QUICK_RETURN;
     return QUICK_NONE;
 }
 
-static int RunFromMemos(Keltra& k, DecodedLine* d) {
+static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     const char* const* arg = d->quickArg;
     const uint16_t* len = d->quickLen;
     switch (d->quick) {
+    case QUICK_RETURN: return ReturnFromMemos(k, arg[0], &d->quickForm, rec);
     case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], Memos(d), arg[1], len[1], &d->quickForm, &d->bound);
     case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d), &d->bound);
     case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->quickForm);
@@ -224,16 +226,18 @@ static bool StillMatches(DecodedLine* d, const char* line) {
     return d->line == line && SameBytes(line, d->kept, (size_t)d->textSize + 1);
 }
 
-// A quick line run from its memos, rec left holding only its code; false
-// when it declined (a line that never can is not asked again).
+// A quick line run from its memos, rec left holding only its code (and a
+// return statement's result type); false when it declined (a line that
+// never can is not asked again).
+// What the caller may look at afterwards is set first: a return statement
+// leaves its result type.
 static bool RanFromMemos(Keltra& k, StatementRecord* rec, DecodedLine* d) {
-    int ran = RunFromMemos(k, d);
-    if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
-    if (ran != MEMO_RAN) return false;
-    rec->code = d->code;          // what the caller may look at afterwards
+    rec->code = d->code;
     rec->resultType = T_NONE;
     rec->memos = nullptr;
-    return true;
+    int ran = RunFromMemos(k, d, rec);
+    if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
+    return ran == MEMO_RAN;
 }
 
 // The quick loop end at line `end` has just stepped back to its loop's

@@ -84,6 +84,9 @@ int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* e
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound);
 // The condition loop's start: a numeric condition.
 int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form);
+// The return statement with an expression: its steps as its handler takes
+// them, the record left as the handler leaves it.
+int ReturnFromMemos(Keltra& k, const char* expr, ExprMemo* form, StatementRecord* rec);
 struct ThenMemo;
 // A one-line conditional whose then-token its kept line has shown (then):
 // a numeric condition before it (`cond`), and the part that the outcome

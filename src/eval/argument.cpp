@@ -241,6 +241,12 @@ unsigned char TypeCheck(int type, int expectedType) {
 
 }  // namespace
 
+ValueRecord* Keltra::ExpressionArgument(ValueRecord* out, char* text, ExprMemo* memo) {
+    memset(out, 0, sizeof *out);
+    ExpressionValue(*this, out, text, memo);
+    return error ? nullptr : out;
+}
+
 // Null pointers (which no caller passes) fail as a missing argument.
 ValueRecord* Keltra::EvaluateArgument(ValueRecord* out, StatementRecord* rec, int index, int expectedType) {
     if (!out || !rec) {

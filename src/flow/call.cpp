@@ -2,6 +2,7 @@
 // of its own until the return statement, so it nests on the native stack
 // as well as on the control stack.
 #include "flow/flow.h"
+#include "engine/line_cache.h"
 #include <cstring>
 
 // Depth and native stack checks before a call nests once more.
@@ -105,18 +106,40 @@ static void StoreResult(Keltra& k, StatementRecord* rec, const ValueRecord& v) {
 }
 
 // Drops loop and selection frames down to the call frame; the call line
-// below it is where the run goes on.
-StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
+// below it is where the run goes on. False with the error code set.
+static bool LeaveFrames(Keltra& k) {
     for (;;) {
-        int32_t v = PopControl(*this);
+        int32_t v = PopControl(k);
         if (v == MARK_CALL) break;
-        if (v <= 89999) return Fail(ERR_RETURN_NO_CALL);
-        PopControl(*this);
+        if (v <= 89999) {
+            k.error = ERR_RETURN_NO_CALL;
+            return false;
+        }
+        PopControl(k);
     }
-    currentLine = (uint32_t)PopControl(*this);
+    k.currentLine = (uint32_t)PopControl(k);
+    return true;
+}
+
+StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
+    if (!LeaveFrames(*this)) return nullptr;
     if (rec->argCount == 0) return rec;
     ValueRecord v;
     if (!EvaluateArgument(&v, rec, 0, T_ANYTHING)) return nullptr;
     StoreResult(*this, rec, v);
     return rec;
+}
+
+// A kept return line's expression (never the event window's constant,
+// which names a window) is evaluated from its kept text, which nothing
+// writes then, with a memo of its own, after the frames are left, as the
+// handler does.
+int ReturnFromMemos(Keltra& k, const char* expr, ExprMemo* form, StatementRecord* rec) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(expr);
+    if (u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8) return MEMO_NEVER;
+    k.error = 0;
+    if (!LeaveFrames(k)) return MEMO_RAN;
+    ValueRecord v;
+    if (k.ExpressionArgument(&v, const_cast<char*>(expr), form)) StoreResult(k, rec, v);
+    return MEMO_RAN;
 }
