@@ -94,19 +94,41 @@ static uint8_t QuickKind(const StatementRecord* rec) {
     if (rec->code == CODE_NEXT && rec->argCount >= 1) return QUICK_NEXT;
     if (rec->code == CODE_WHILE && rec->argCount >= 1) return QUICK_WHILE;
     if (rec->code == CODE_IF && rec->argCount >= 1) return QUICK_IF;
-    if (rec->code == CODE_RETURN && rec->argCount == 1 && rec->argClass[0] == AC_EXPRESSION) return QUICK_RETURN;
+    if (rec->code == CODE_RETURN && rec->argCount == 1 &&
+        (rec->argClass[0] == AC_EXPRESSION || rec->argClass[0] == AC_NAME))
+        return QUICK_RETURN;
     return QUICK_NONE;
+}
+
+static int RunReturn(Keltra& k, DecodedLine* d, StatementRecord* rec) {
+    return ReturnFromMemos(k, d->quickArg[0], ArgClasses(d)[0], &d->quickForm, Memos(d), rec);
+}
+
+// A one-line conditional; a decided part that is a kept return statement
+// runs from its memos here, with the record as CmdIf would leave it.
+static int RunIf(Keltra& k, DecodedLine* d, StatementRecord* rec) {
+    bool truth = false;
+    int outcome = IfFromMemos(k, d->quickArg[0], d->then, &d->quickForm, &truth);
+    if (outcome != IF_DECIDED) return outcome;
+    DecodedLine* part = d->parts[truth];
+    if (part && part->quick == QUICK_RETURN) {
+        rec->code = part->code;
+        if (RunReturn(k, part, rec) == MEMO_RAN) return MEMO_RAN;
+        rec->code = d->code;
+    }
+    DecideIf(k, truth);
+    return MEMO_NOT_NOW;
 }
 
 static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     const char* const* arg = d->quickArg;
     const uint16_t* len = d->quickLen;
     switch (d->quick) {
-    case QUICK_RETURN: return ReturnFromMemos(k, arg[0], &d->quickForm, rec);
+    case QUICK_RETURN: return RunReturn(k, d, rec);
     case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], Memos(d), arg[1], len[1], &d->quickForm, &d->bound);
     case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d), &d->bound);
     case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->quickForm);
-    case QUICK_IF:     return IfFromMemos(k, arg[0], d->then, &d->quickForm);
+    case QUICK_IF:     return RunIf(k, d, rec);
     default:           return MEMO_NEVER;
     }
 }

@@ -84,14 +84,19 @@ int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* e
 int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound);
 // The condition loop's start: a numeric condition.
 int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form);
-// The return statement with an expression: its steps as its handler takes
+// The return statement with an expression or a name (`arg`, of argument
+// class `cls`, looked up through `memo`): its steps as its handler takes
 // them, the record left as the handler leaves it.
-int ReturnFromMemos(Keltra& k, const char* expr, ExprMemo* form, StatementRecord* rec);
+int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec);
 struct ThenMemo;
 // A one-line conditional whose then-token its kept line has shown (then):
-// a numeric condition before it (`cond`), and the part that the outcome
-// selects has nothing to run.
-int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form);
+// a numeric condition before it (`cond`). MEMO_RAN when the part that the
+// outcome selects has nothing to run; IF_DECIDED with *truth set when it
+// has (DecideIf then hands the outcome to CmdIf, or the caller runs the
+// part as CmdIf would).
+enum { IF_DECIDED = MEMO_NEVER + 1 };
+int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form, bool* truth);
+void DecideIf(Keltra& k, bool truth);
 
 // DecodeLine of line i into rec (its result), keeping the record when the
 // next decode is bound to give the same: the decode left the line's text

@@ -130,16 +130,26 @@ StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
     return rec;
 }
 
-// A kept return line's expression (never the event window's constant,
-// which names a window) is evaluated from its kept text, which nothing
-// writes then, with a memo of its own, after the frames are left, as the
-// handler does.
-int ReturnFromMemos(Keltra& k, const char* expr, ExprMemo* form, StatementRecord* rec) {
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(expr);
-    if (u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8) return MEMO_NEVER;
+// A kept return statement's expression (never the event window's
+// constant, which names a window) is evaluated from its kept text, which
+// nothing writes then, with a memo of its own, after the frames are left,
+// as the handler does. A name is looked up first (which changes nothing
+// the handler's lookup would not), and only when its memo finds it.
+int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(arg);
+    if (cls == AC_NAME) {
+        Variable* var = k.FreshVariable(arg, &memo->name, true);
+        if (!var) return MEMO_NOT_NOW;
+        k.error = 0;
+        if (!LeaveFrames(k)) return MEMO_RAN;
+        ValueRecord v;
+        if (k.DirectValue(&v, DirectArg{DirectArg::VARIABLE, 0, nullptr, var}, T_ANYTHING)) StoreResult(k, rec, v);
+        return MEMO_RAN;
+    }
+    if (cls != AC_EXPRESSION || (u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8)) return MEMO_NEVER;
     k.error = 0;
     if (!LeaveFrames(k)) return MEMO_RAN;
     ValueRecord v;
-    if (k.ExpressionArgument(&v, const_cast<char*>(expr), form)) StoreResult(k, rec, v);
+    if (k.ExpressionArgument(&v, const_cast<char*>(arg), form)) StoreResult(k, rec, v);
     return MEMO_RAN;
 }

@@ -52,21 +52,23 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
 
 // The condition is what CmdIf evaluates: the first argument up to the
 // then-token, here computed from its numeric form as EvaluateExpression
-// computes it first. When the selected part has something to run, the
-// line goes on to CmdIf with the outcome (the record is restored in
-// between, and nothing else runs).
-int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form) {
+// computes it first.
+int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form, bool* truth) {
     if (!then.known) return MEMO_NOT_NOW;
     if (!then.oneLine || then.cut < 0) return MEMO_NEVER;
     double v = 0.0;
     int outcome = NumberFromMemo(k, cond, (size_t)then.cut, form, &v, true);
     if (outcome != MEMO_RAN) return outcome;
-    bool truth = v != 0.0;
-    if (then.nothing[truth]) return MEMO_RAN;
+    *truth = v != 0.0;
+    return then.nothing[*truth] ? (int)MEMO_RAN : (int)IF_DECIDED;
+}
+
+// The line goes on to CmdIf with the outcome (the record is restored in
+// between, and nothing else runs).
+void DecideIf(Keltra& k, bool truth) {
     FlowState& fs = Flow(k);
     fs.decidedLine = (uint64_t)k.currentLine + 1;
     fs.decidedTruth = truth;
-    return MEMO_NOT_NOW;
 }
 
 // The outcome IfFromMemos left for this line, once; -1 when none.
