@@ -113,6 +113,10 @@ struct CompiledLevel {
     // commas between them and nothing negated (a function item's argument
     // list): each token is a part as it stands, and nothing is looked up.
     bool plainList;
+    // A level in parentheses of names, numbers and constants only, one
+    // token per item in order, under numeric operators (postfix): when
+    // its names are numbers it is computed straight from its tokens.
+    bool plainNumeric;
 };
 
 struct CompiledExpr {

@@ -94,6 +94,7 @@ struct Builder {
     bool Token(char** cursor, char* end);
     bool Level(char* start, bool inParens);
     bool PlainList() const;
+    bool PlainNumeric() const;
     void PartShapes(PartShape* out);
     void Postfix();
     bool WriteBack(char* start, char* end);
@@ -304,6 +305,17 @@ void Builder::Postfix() {
     lv.postfixLength = (uint8_t)n;
 }
 
+bool Builder::PlainNumeric() const {
+    if (!lv.postfixLength || lv.noParts || lv.writeFail || lv.tokenCount != lv.itemCount || lv.partCount != 1 ||
+        lv.tokenCount > EXPR_MAX_ITEMS)
+        return false;
+    for (int i = 0; i < lv.tokenCount; i++) {
+        const CompiledToken& t = ce.tokens[lv.firstToken + i];
+        if (t.item != i || (t.kind != CT_NUMBER && t.kind != CT_CONSTANT && t.kind != CT_NAME)) return false;
+    }
+    return true;
+}
+
 bool Builder::PlainList() const {
     if (lv.noParts || lv.writeFail || lv.negated || lv.tokenCount != lv.itemCount ||
         lv.itemCount != lv.opCount + 1 || lv.partCount != lv.itemCount)
@@ -382,6 +394,7 @@ bool Builder::Level(char* start, bool inParens) {
         if (partTotal > EXPR_MAX_SLOTS) return Refuse();    // no run may reach the accumulator limits
         if (inParens) ok = WriteBack(start, end);
         lv.plainList = ok && inParens && PlainList();
+        lv.plainNumeric = ok && inParens && !lv.plainList && PlainNumeric();
     }
     if (!refused) ce.levels.push_back(lv);
     return ok;

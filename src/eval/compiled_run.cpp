@@ -240,6 +240,30 @@ bool FillItems(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledL
     return true;
 }
 
+// The level's one part from the postfix order over the values of its
+// items (value(i), negated by the mask), with the parser's arithmetic;
+// false with the error code set when an operation fails.
+template <class Value>
+bool PostfixPart(Keltra& k, ExprLevel& lv, const CompiledLevel& cl, uint32_t negated, Value value) {
+    double stack[EXPR_MAX_ITEMS];
+    int depth = 0;
+    for (int n = 0; n < cl.postfixLength; n++) {
+        int e = cl.postfix[n];
+        if (e & POSTFIX_OP) {
+            depth--;
+            if (!Apply(k, cl.ops[e & ~POSTFIX_OP], &stack[depth - 1], stack[depth])) return false;
+            continue;
+        }
+        double v = value(e);
+        stack[depth++] = (negated >> (e + 1) & 1) ? -v : v;
+    }
+    lv.partCount = 1;
+    lv.parts[0].kind = EK_NUMBER;
+    lv.parts[0].number = stack[0];
+    k.textResult = 0;
+    return true;
+}
+
 // A level of numeric operators: its names are resolved in the order the
 // evaluator resolves them, and when every item is a number the postfix
 // order gives the part with the parser's arithmetic. Anything else (a text
@@ -253,22 +277,33 @@ bool ComputePostfix(Keltra& k, ExprLevel& lv, const CompiledLevel& cl) {
         numbers = numbers && it.kind == EK_NUMBER;
     }
     if (!numbers) return ComputeLevel(k, lv);
-    double stack[EXPR_MAX_ITEMS];
-    int depth = 0;
-    for (int n = 0; n < cl.postfixLength; n++) {
-        int e = cl.postfix[n];
-        if (e & POSTFIX_OP) {
-            depth--;
-            if (!Apply(k, cl.ops[e & ~POSTFIX_OP], &stack[depth - 1], stack[depth])) return false;
-            continue;
+    return PostfixPart(k, lv, cl, lv.negated, [&](int e) { return lv.items[e].number; });
+}
+
+// A plain numeric level computed from its tokens, leaving its one part as
+// ComputePostfix leaves it: its names are looked up in item order through
+// their memos, then the postfix order gives the value with the parser's
+// arithmetic. False, with nothing done but lookups (which change nothing
+// the level's own would not), when a name is no number there: the level
+// then takes the whole path. An operation that fails sets the error code,
+// as there, and *failed. Out of line: the levels of other expressions need
+// none of its registers.
+__attribute__((noinline)) bool NumericLevel(Keltra& k, ExprLevel& lv, const CompiledExpr& ce, const CompiledLevel& cl,
+                                             bool* failed) {
+    double value[EXPR_MAX_ITEMS];
+    const CompiledToken* t = ce.tokens.data() + cl.firstToken;
+    for (int i = 0; i < cl.tokenCount; i++, t++) {
+        if (t->kind == CT_NUMBER) {
+            value[i] = t->number;
+        } else if (t->kind == CT_CONSTANT) {
+            value[i] = (double)(uint32_t)k.constants[t->offset];
+        } else {
+            Variable* v = k.FreshVariable(ce.pool.data() + t->offset, &ce.memos[(size_t)(t - ce.tokens.data())], true);
+            if (!v || v->type == T_STRING || v->type == T_LABEL_0) return false;
+            value[i] = NumberOf(v);
         }
-        double v = lv.items[e].number;
-        stack[depth++] = (lv.negated >> (e + 1) & 1) ? -v : v;
     }
-    lv.partCount = 1;
-    lv.parts[0].kind = EK_NUMBER;
-    lv.parts[0].number = stack[0];
-    k.textResult = 0;
+    if (!PostfixPart(k, lv, cl, cl.negated, [&](int e) { return value[e]; })) *failed = true;
     return true;
 }
 
@@ -501,6 +536,11 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce) {
     for (const CompiledLevel& cl : ce.levels) {
         if (cl.plainList) {
             if (!AppendList(k, st, ce, cl)) return 0.0;
+            continue;
+        }
+        bool failed = false;
+        if (cl.plainNumeric && NumericLevel(k, st.level, ce, cl, &failed)) {
+            if (failed || !AppendParts(k, st, cl)) return 0.0;
             continue;
         }
         if (!FillItems(k, st, ce, cl)) return 0.0;
