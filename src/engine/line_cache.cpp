@@ -113,7 +113,9 @@ static int RunIf(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     DecodedLine* part = d->parts[truth];
     if (part && part->quick == QUICK_RETURN) {
         rec->code = part->code;
-        if (RunReturn(k, part, rec) == MEMO_RAN) return MEMO_RAN;
+        int ran = RunReturn(k, part, rec);
+        if (ran == MEMO_RAN) return MEMO_RAN;
+        if (ran == MEMO_NEVER) part->quick = QUICK_NONE;
         rec->code = d->code;
     }
     DecideIf(k, truth);
@@ -249,10 +251,8 @@ static bool StillMatches(DecodedLine* d, const char* line) {
 }
 
 // A quick line run from its memos, rec left holding only its code (and a
-// return statement's result type); false when it declined (a line that
-// never can is not asked again).
-// What the caller may look at afterwards is set first: a return statement
-// leaves its result type.
+// return statement's result type, which is why these are set first);
+// false when it declined (a line that never can is not asked again).
 static bool RanFromMemos(Keltra& k, StatementRecord* rec, DecodedLine* d) {
     rec->code = d->code;
     rec->resultType = T_NONE;

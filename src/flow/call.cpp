@@ -137,19 +137,18 @@ StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
 // the handler's lookup would not), and only when its memo finds it.
 int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec) {
     const unsigned char* u = reinterpret_cast<const unsigned char*>(arg);
+    Variable* var = nullptr;
     if (cls == AC_NAME) {
-        Variable* var = k.FreshVariable(arg, &memo->name, true);
+        var = k.FreshVariable(arg, &memo->name, true);
         if (!var) return MEMO_NOT_NOW;
-        k.error = 0;
-        if (!LeaveFrames(k)) return MEMO_RAN;
-        ValueRecord v;
-        if (k.DirectValue(&v, DirectArg{DirectArg::VARIABLE, 0, nullptr, var}, T_ANYTHING)) StoreResult(k, rec, v);
-        return MEMO_RAN;
+    } else if (cls != AC_EXPRESSION || (u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8)) {
+        return MEMO_NEVER;
     }
-    if (cls != AC_EXPRESSION || (u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8)) return MEMO_NEVER;
     k.error = 0;
     if (!LeaveFrames(k)) return MEMO_RAN;
     ValueRecord v;
-    if (k.ExpressionArgument(&v, const_cast<char*>(arg), form)) StoreResult(k, rec, v);
+    bool valued = var ? k.DirectValue(&v, DirectArg{DirectArg::VARIABLE, 0, nullptr, var}, T_ANYTHING)
+                      : k.ExpressionArgument(&v, const_cast<char*>(arg), form) != nullptr;
+    if (valued) StoreResult(k, rec, v);
     return MEMO_RAN;
 }

@@ -71,7 +71,7 @@ void DecideIf(Keltra& k, bool truth) {
     fs.decidedTruth = truth;
 }
 
-// The outcome IfFromMemos left for this line, once; -1 when none.
+// The outcome DecideIf left for this line, taken once; -1 when none.
 static int DecidedTruth(Keltra& k) {
     FlowState& fs = Flow(k);
     int truth = fs.decidedLine == (uint64_t)k.currentLine + 1 ? fs.decidedTruth : -1;
