@@ -100,7 +100,11 @@ static uint8_t QuickKind(const StatementRecord* rec) {
     return QUICK_NONE;
 }
 
+// A return statement leaves its result type in the record: the record
+// holds the line's code and no result before it runs.
 static int RunReturn(Keltra& k, DecodedLine* d, StatementRecord* rec) {
+    rec->code = d->code;
+    rec->resultType = T_NONE;
     return ReturnFromMemos(k, d->quickArg[0], ArgClasses(d)[0], &d->quickForm, Memos(d), rec);
 }
 
@@ -109,14 +113,16 @@ static int RunReturn(Keltra& k, DecodedLine* d, StatementRecord* rec) {
 static int RunIf(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     bool truth = false;
     int outcome = IfFromMemos(k, d->quickArg[0], d->then, &d->quickForm, &truth);
+    if (outcome == MEMO_RAN) {
+        rec->code = d->code;
+        rec->resultType = T_NONE;
+    }
     if (outcome != IF_DECIDED) return outcome;
     DecodedLine* part = d->parts[truth];
     if (part && part->quick == QUICK_RETURN) {
-        rec->code = part->code;
         int ran = RunReturn(k, part, rec);
         if (ran == MEMO_RAN) return MEMO_RAN;
         if (ran == MEMO_NEVER) part->quick = QUICK_NONE;
-        rec->code = d->code;
     }
     DecideIf(k, truth);
     return MEMO_NOT_NOW;
@@ -251,15 +257,18 @@ static bool StillMatches(DecodedLine* d, const char* line) {
 }
 
 // A quick line run from its memos, rec left holding only its code (and a
-// return statement's result type, which is why these are set first);
-// false when it declined (a line that never can is not asked again).
+// return statement's result type: those lines set both themselves); false
+// when it declined (a line that never can is not asked again).
 static bool RanFromMemos(Keltra& k, StatementRecord* rec, DecodedLine* d) {
-    rec->code = d->code;
-    rec->resultType = T_NONE;
-    rec->memos = nullptr;
     int ran = RunFromMemos(k, d, rec);
     if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
-    return ran == MEMO_RAN;
+    if (ran != MEMO_RAN) return false;
+    if (d->quick != QUICK_RETURN && d->quick != QUICK_IF) {
+        rec->code = d->code;
+        rec->resultType = T_NONE;
+    }
+    rec->memos = nullptr;
+    return true;
 }
 
 // The quick loop end at line `end` has just stepped back to its loop's
