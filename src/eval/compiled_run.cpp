@@ -143,17 +143,6 @@ bool NumberArgs(const ExprState& st, const CompiledExpr& ce, const CompiledCall&
     return true;
 }
 
-// The call of a subroutine named by the record (SetTarget) with its
-// arguments at hand, as RunCallRecord runs it from their texts.
-bool RunSubDirect(Keltra& k, StatementRecord* rec, const DirectArg* args, int count, ExprItem& item) {
-    rec->argCount = (uint16_t)(count + 1);
-    if (k.error) return false;
-    StatementRecord* r = k.CallSubDirect(rec, args, count);
-    if (k.error) return false;
-    if (!r) return Fail(k, ERR_SYNTAX);          // the body stopped without a value
-    return TakeResult(k, rec->resultType, item);
-}
-
 bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
     SetNumber(item, 0.0);
     if (c.code >= 0 && k.directs[c.code]) {
@@ -170,16 +159,16 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
     // the table, and only while that is the engine's own.
     DirectArg args[MAX_DIRECT_ARGS];
     bool direct = c.code < 0 && k.handlers[44] == &Keltra::CmdCallSub && NumberArgs(st, ce, c, args);
-    rec->statementText = direct ? nullptr : CallText(st, ce, c);
     int arg;
     bool ok = SetTarget(k, st, rec, ce, c, &arg);
     if (ok && direct && rec->code == 44) {
-        ok = RunSubDirect(k, rec, args, c.argCount, item);
+        rec->argCount = (uint16_t)(c.argCount + 1);
+        ok = RunCallRecord(k, rec, item, args, c.argCount);
         rec->label = nullptr;
         ReleaseCallRecord(k, rec);
         return ok;
     }
-    if (direct) rec->statementText = CallText(st, ce, c);
+    rec->statementText = CallText(st, ce, c);
     for (int i = 0; ok && i < c.argCount; i++) {
         int slot = ce.argSlots[c.firstArg + i];
         ok = SetArgument(k, st, rec, arg++, st.slotKind[slot], st.slotIndex[slot]);
@@ -358,6 +347,23 @@ bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
 
 }  // namespace
 
+// The steps of a numeric form once its names' values are in the frame:
+// constants, then the operations, then the result. False with the error
+// code set when an operation fails (nothing is stored in *result then).
+static bool RunSteps(Keltra& k, const NumericCode& c, double* frame, double* result) {
+    for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
+    for (const NumericOperation& o : c.operations) {
+        double a = frame[o.left], b = frame[o.right];
+        if (o.negateLeft) a = -a;
+        if (o.negateRight) b = -b;
+        if (!ApplyOp(k, o.op, &a, b)) return false;
+        frame[o.out] = a;
+    }
+    *result = c.negateResult ? -frame[c.result] : frame[c.result];
+    k.textResult = 0;
+    return true;
+}
+
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
     // Every name first, in scan order: reading a fresh memo's record
     // changes nothing that the whole run would not set the same way, so
@@ -379,16 +385,7 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundNa
         if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
         frame[i] = NumberOf(var);
     }
-    for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
-    for (const NumericOperation& o : c.operations) {
-        double a = frame[o.left], b = frame[o.right];
-        if (o.negateLeft) a = -a;
-        if (o.negateRight) b = -b;
-        if (!ApplyOp(k, o.op, &a, b)) return true;
-        frame[o.out] = a;
-    }
-    *result = c.negateResult ? -frame[c.result] : frame[c.result];
-    k.textResult = 0;
+    RunSteps(k, c, frame, result);     // an operation that fails leaves the error code
     return true;
 }
 
@@ -402,20 +399,9 @@ bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const Bou
         if (var->data) memcpy(&n, var->data, sizeof n);
         frame[i] = n;
     }
-    for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
-    for (const NumericOperation& o : c.operations) {
-        double a = frame[o.left], b = frame[o.right];
-        if (o.negateLeft) a = -a;
-        if (o.negateRight) b = -b;
-        if (!ApplyOp(k, o.op, &a, b)) {
-            k.error = 0;
-            return false;
-        }
-        frame[o.out] = a;
-    }
-    *result = c.negateResult ? -frame[c.result] : frame[c.result];
-    k.textResult = 0;
-    return true;
+    if (RunSteps(k, c, frame, result)) return true;
+    k.error = 0;
+    return false;
 }
 
 static bool SameStep(const NumericStep& a, const NumericStep& b) {

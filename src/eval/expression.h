@@ -138,7 +138,11 @@ bool ReadVariable(Keltra& k, Variable* v, ExprItem& item);
 double NumberOf(const Variable* v);
 bool SetArgument(Keltra& k, ExprState& st, StatementRecord* rec, int arg, int kind, int index);
 // Runs a filled call record and takes its result into item.
-bool RunCallRecord(Keltra& k, StatementRecord* rec, ExprItem& item);
+// Runs a filled call record and takes its result into item. With `args`,
+// the record names a subroutine whose arguments are those values
+// (Keltra::CallSubDirect) instead of its argument texts.
+bool RunCallRecord(Keltra& k, StatementRecord* rec, ExprItem& item, const DirectArg* args = nullptr,
+                   int count = 0);
 StatementRecord* AcquireCallRecord(Keltra& k);
 void ReleaseCallRecord(Keltra& k, StatementRecord* rec);
 

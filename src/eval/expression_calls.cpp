@@ -181,9 +181,9 @@ bool CallFunctionItem(Keltra& k, ExprState& st, char* start, char** cursor, Expr
     return ok;
 }
 
-bool RunCallRecord(Keltra& k, StatementRecord* rec, ExprItem& item) {
+bool RunCallRecord(Keltra& k, StatementRecord* rec, ExprItem& item, const DirectArg* args, int count) {
     if (k.error) return false;
-    StatementRecord* r = k.Dispatch(rec);
+    StatementRecord* r = args ? k.CallSubDirect(rec, args, count) : k.Dispatch(rec);
     if (k.error) return false;
     if (!r) return Fail(k, ERR_SYNTAX);          // the handler stopped without a value
     return TakeResult(k, rec->resultType, item);
