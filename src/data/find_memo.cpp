@@ -112,11 +112,16 @@ uint8_t ChainPlace(Keltra& k, const Variable* hit) {
     return 0;
 }
 
+// The record at `place` of the current chain when it has the name.
+Variable* AtPlace(Keltra& k, uint8_t place, const char* key, size_t len) {
+    Variable* r = k.decimalVar.next;
+    for (uint8_t p = place; r && p > 1; p--) r = r->next;
+    return r && NameEquals(r->name, key, len) ? r : nullptr;
+}
+
 Variable* MatchByPlace(Keltra& k, const char* key, size_t len, uint8_t* place) {
     if (*place) {
-        Variable* r = k.decimalVar.next;
-        for (uint8_t p = *place; r && p > 1; p--) r = r->next;
-        if (r && NameEquals(r->name, key, len)) return r;
+        if (Variable* r = AtPlace(k, *place, key, len)) return r;
     }
     Variable* hit = MatchName(k, &k.stdoutVar, key, len);
     *place = hit ? ChainPlace(k, hit) : 0;
@@ -180,9 +185,8 @@ static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
 // subroutine's names are in a chain made anew by every call.
 static Variable* PlainAtPlace(Keltra& k, NameMemo& m) {
     if (m.shape != SITE_PLAIN || !m.keyPos) return nullptr;
-    Variable* r = k.decimalVar.next;
-    for (uint8_t p = m.keyPos; r && p > 1; p--) r = r->next;
-    if (!r || !NameEquals(r->name, m.text + m.keyAt, m.keyLen)) return nullptr;
+    Variable* r = AtPlace(k, m.keyPos, m.text + m.keyAt, m.keyLen);
+    if (!r) return nullptr;
     m.hit = r;
     m.generation = k.listGeneration;
     return r;
