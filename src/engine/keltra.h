@@ -212,7 +212,8 @@ struct Keltra {
     // chain is swapped: a lookup remembered under another value is void.
     // Numbers are never given out twice; the one thing that goes back to
     // an earlier number is a call's return that finds the globals as they
-    // were (RestoreGeneration), since the lists are then as they were.
+    // were (CallerLists in flow/call.cpp), since the lists are then as they
+    // were.
     uint64_t listGeneration = 1;
     uint64_t generationsIssued = 1;
     // Bumped with it, except for changes that leave the globals as they

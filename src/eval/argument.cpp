@@ -205,8 +205,7 @@ void ExpressionValue(Keltra& k, ValueRecord* out, char* t, ExprMemo* memo) {
     }
     SetFromDouble(out, d);
     out->type = T_DOUBLE;
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(t);
-    if (u[0] != 0xFE || u[1] != 0xE4 || u[2] != 0xE8) return;
+    if (!BeginsWithEventWindow(t)) return;
     out->type = T_WINDOW;
     Variable* w = k.FindVariable(t, nullptr, 0);
     if (!w) {

@@ -31,3 +31,10 @@ struct DirectArg {
 // What a direct handler did: nothing (the statement handler has to run
 // the item, and will meet any error itself), its result, or an error.
 enum DirectOutcome { DIRECT_DECLINED, DIRECT_DONE, DIRECT_FAILED };
+
+// Whether an expression argument begins with the constant of the current
+// event's window: its value then stands for that window.
+inline bool BeginsWithEventWindow(const char* text) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(text);
+    return u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8;
+}

@@ -136,12 +136,11 @@ StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
 // as the handler does. A name is looked up first (which changes nothing
 // the handler's lookup would not), and only when its memo finds it.
 int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec) {
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(arg);
     Variable* var = nullptr;
     if (cls == AC_NAME) {
         var = k.FreshVariable(arg, &memo->name, true);
         if (!var) return MEMO_NOT_NOW;
-    } else if (cls != AC_EXPRESSION || (u[0] == 0xFE && u[1] == 0xE4 && u[2] == 0xE8)) {
+    } else if (cls != AC_EXPRESSION || BeginsWithEventWindow(arg)) {
         return MEMO_NEVER;
     }
     k.error = 0;
