@@ -27,46 +27,45 @@
 
 namespace {
 
-// The engine runs programs on one thread; the list belongs to the process.
-// A kept block is still reachable from here at exit.
+// Freed blocks of one size, kept for the next to be made. The engine runs
+// programs on one thread; the lists belong to the process. A kept block
+// is still reachable from here at exit.
 enum { KEPT_MAX = 256, CELL_BYTES = 8 };
-void* kept[KEPT_MAX];
-int keptCount = 0;
-void* keptCells[KEPT_MAX];
-int keptCellCount = 0;
+
+struct KeptBlocks {
+    void* block[KEPT_MAX];
+    int count = 0;
+
+    // A zeroed block of `bytes`, kept or new; null when memory ran out.
+    void* Take(size_t bytes) {
+        void* p = KELTRA_KEEP_RECORDS && count > 0 ? block[--count] : nullptr;
+        if (!p) p = malloc(bytes);
+        if (p) memset(p, 0, bytes);
+        return p;
+    }
+
+    void Give(void* p) {
+        if (KELTRA_KEEP_RECORDS && p && count < KEPT_MAX) block[count++] = p;
+        else free(p);
+    }
+};
+
+KeptBlocks records, cells;
 
 }  // namespace
 
 Variable* NewVariableRecord() {
-    void* p = nullptr;
-    if (KELTRA_KEEP_RECORDS && keptCount > 0) p = kept[--keptCount];
-    if (!p) p = malloc(sizeof(Variable));
-    if (!p) return nullptr;
-    memset(p, 0, sizeof(Variable));
-    return static_cast<Variable*>(p);
+    return static_cast<Variable*>(records.Take(sizeof(Variable)));
 }
 
 void FreeVariableRecord(Variable* r) {
-    if (KELTRA_KEEP_RECORDS && r && keptCount < KEPT_MAX) {
-        kept[keptCount++] = r;
-        return;
-    }
-    free(r);
+    records.Give(r);
 }
 
 unsigned char* NewNumberCell() {
-    void* p = nullptr;
-    if (KELTRA_KEEP_RECORDS && keptCellCount > 0) p = keptCells[--keptCellCount];
-    if (!p) p = malloc(CELL_BYTES);
-    if (!p) return nullptr;
-    memset(p, 0, CELL_BYTES);
-    return static_cast<unsigned char*>(p);
+    return static_cast<unsigned char*>(cells.Take(CELL_BYTES));
 }
 
 void FreeNumberCell(unsigned char* cell) {
-    if (KELTRA_KEEP_RECORDS && cell && keptCellCount < KEPT_MAX) {
-        keptCells[keptCellCount++] = cell;
-        return;
-    }
-    free(cell);
+    cells.Give(cell);
 }
