@@ -3,6 +3,7 @@
 // as well as on the control stack.
 #include "flow/flow.h"
 #include "engine/line_cache.h"
+#include "flow/routine.h"
 #include <cstring>
 
 // Depth and native stack checks before a call nests once more.
@@ -74,6 +75,15 @@ static StatementRecord* CallSub(Keltra& k, StatementRecord* rec, const DirectArg
         !(args ? BindDirectArguments(k, args, count, head) : BindArguments(k, rec, head))) {
         k.ReleaseVariables(head, 0);
         return nullptr;
+    }
+    // A number routine's call runs as a whole and returns as the body
+    // would: the parameters go, and so does the frame, the return
+    // having set the line index to the call's own.
+    if (RunNumberRoutine(k, rec, label, head)) {
+        k.ReleaseVariables(head, 0);
+        PopControl(k);
+        PopControl(k);
+        return rec;
     }
     return RunCall(k, rec, label, head);
 }

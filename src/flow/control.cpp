@@ -1,5 +1,6 @@
 // The control stack and the per-run state of subroutine calls.
 #include "flow/flow.h"
+#include "flow/routine.h"
 #include <cstdlib>
 
 FlowState::~FlowState() {
@@ -9,6 +10,8 @@ FlowState::~FlowState() {
 void FlowState::Reset() {
     for (StatementRecord* r : bodyRecords) Keltra::FreeStatementRecord(r);
     bodyRecords.clear();
+    FreeRoutineCache(routines);
+    routines = nullptr;
     callDepth = 0;
 }
 

@@ -31,6 +31,8 @@ struct FlowState : SubsystemState {
     uint64_t decidedLine = 0;
     bool decidedTruth = false;
     std::vector<StatementRecord*> bodyRecords;   // one per call depth, reused
+    struct RoutineCache* routines = nullptr;     // number routines by label (flow/routine.h)
+    bool numberRoutines = true;                  // false: every call runs line by line
     ~FlowState() override;
     void Reset() override;
     StatementRecord* BodyRecord(int depth);
