@@ -80,7 +80,9 @@ static StatementRecord* CallSub(Keltra& k, StatementRecord* rec, const DirectArg
     // would: the parameters go, and so does the frame, the return
     // having set the line index to the call's own.
     if (RunNumberRoutine(k, rec, label, head)) {
+        CallerLists caller(k);         // no lookup ever reached the parameters
         k.ReleaseVariables(head, 0);
+        caller.Restore(k);
         PopControl(k);
         PopControl(k);
         return rec;

@@ -48,8 +48,9 @@ bool Call(Run& run, const Routine& caller, const RoutineCall& c, const double* p
             v = params[a.index];
             isInt = caller.paramTypes[a.index] == T_INT;
         } else {
-            v = slots[a.index];
-            if (!TravelsAsDigits(v)) return false;    // its text would not be a whole INT
+            // It travels as its digits, an INT: a negative zero loses its sign.
+            if (!TravelsAsDigits(slots[a.index])) return false;
+            v = (double)(int32_t)slots[a.index];
             isInt = true;
         }
         bound[i] = callee.paramTypes[i] == T_INT && !isInt ? (double)TruncToInt32(v) : v;
