@@ -78,7 +78,9 @@ private:
     bool Line(char* text, bool* last);
     bool Return(StatementRecord* rec, RoutineLine& line);
     bool Expression(const char* text, size_t len, RoutineCode& code);
-    bool Level(const CompiledExpr& ce, const CompiledLevel& cl, bool last, RoutineCode& code);
+    bool Level(const CompiledExpr& ce, const CompiledLevel& cl, bool last, RoutineCode& code, int* numbers,
+               int* names);
+    bool Part(const CompiledExpr& ce, const CompiledLevel& cl, int first, int last, int slot, RoutineCode& code);
     bool Push(const CompiledExpr& ce, const CompiledToken& t, bool negate, RoutineCode& code);
     bool Call(const CompiledExpr& ce, const CompiledCall& c, RoutineCode& code);
 
@@ -169,54 +171,62 @@ bool Builder::Call(const CompiledExpr& ce, const CompiledCall& c, RoutineCode& c
     return true;
 }
 
-// A level's steps. A plain list in parentheses fills its slots as its
-// tokens stand; any other level reduces to one number by its postfix
-// order (or is one call or inner level alone), kept in its slot when it
-// lies in parentheses.
-bool Builder::Level(const CompiledExpr& ce, const CompiledLevel& cl, bool last, RoutineCode& code) {
+// One part of a level: items `first` to `last` and the operators between
+// them. A lone name is a name part, which only a call's argument list
+// takes (bound by the parameter's type); anything else is a number part,
+// its names read, the negated items negated, and the operators reduced by
+// strength, each left-associative, as the evaluator climbs them.
+bool Builder::Part(const CompiledExpr& ce, const CompiledLevel& cl, int first, int last, int slot,
+                   RoutineCode& code) {
+    const CompiledToken* t = ce.tokens.data() + cl.firstToken;
+    auto negated = [&](int i) { return (cl.negated >> (i + 1) & 1) != 0; };
+    if (first == last && t[first].kind == CT_NAME) {
+        int p = ParamOf(ce.pool.data() + t[first].offset, t[first].length);
+        if (p < 0 || negated(first) || slot < 0) return false;
+        slotKind[slot] = SLOT_PARAM;
+        slotParam[slot] = (uint8_t)p;
+        return true;
+    }
+    uint8_t stack[EXPR_MAX_OPS];
+    int depth = 0;
+    if (!Push(ce, t[first], negated(first), code)) return false;
+    for (int i = first; i < last; i++) {
+        int strength = OperatorStrength(cl.ops[i]);
+        if (strength == 0) return false;
+        while (depth && OperatorStrength(cl.ops[stack[depth - 1]]) >= strength)
+            code.push_back(RoutineStep{RS_OP, cl.ops[stack[--depth]], false, 0, 0.0});
+        stack[depth++] = (uint8_t)i;
+        if (!Push(ce, t[i + 1], negated(i + 1), code)) return false;
+    }
+    while (depth) code.push_back(RoutineStep{RS_OP, cl.ops[stack[--depth]], false, 0, 0.0});
+    if (slot >= 0) {
+        code.push_back(RoutineStep{RS_SAVE, 0, false, (uint16_t)slot, 0.0});
+        slotKind[slot] = SLOT_NUMBER;
+    }
+    return true;
+}
+
+// A level's steps, part by part; the parts of a level in parentheses go
+// to its slots, and the last level is the one part of the expression.
+bool Builder::Level(const CompiledExpr& ce, const CompiledLevel& cl, bool last, RoutineCode& code, int* numbers,
+                    int* names) {
     if (cl.writeFail || cl.noParts || cl.inParens == last || cl.tokenCount != cl.itemCount ||
-        cl.itemCount == 0 || cl.itemCount > EXPR_MAX_ITEMS)
+        cl.itemCount == 0 || cl.itemCount > EXPR_MAX_ITEMS || cl.itemCount != cl.opCount + 1)
         return false;
     const CompiledToken* t = ce.tokens.data() + cl.firstToken;
     for (int i = 0; i < cl.tokenCount; i++)
         if (t[i].item != i) return false;
-    if (cl.inParens && cl.firstSlot + (cl.plainList ? cl.partCount : 1) > EXPR_MAX_SLOTS) return false;
-    if (cl.plainList) {
-        for (int i = 0; i < cl.tokenCount; i++) {
-            int slot = cl.firstSlot + i;
-            if (t[i].kind == CT_NAME) {
-                int p = ParamOf(ce.pool.data() + t[i].offset, t[i].length);
-                if (p < 0) return false;
-                slotKind[slot] = SLOT_PARAM;
-                slotParam[slot] = (uint8_t)p;
-                continue;
-            }
-            if (t[i].kind != CT_NUMBER && t[i].kind != CT_CONSTANT) return false;
-            if (!Push(ce, t[i], false, code)) return false;
-            code.push_back(RoutineStep{RS_SAVE, 0, false, (uint16_t)slot, 0.0});
-            slotKind[slot] = SLOT_NUMBER;
-        }
-        return true;
+    if (last ? cl.partCount != 1 : cl.firstSlot + cl.partCount > EXPR_MAX_SLOTS) return false;
+    int part = 0, first = 0;
+    for (int i = 0; i <= cl.opCount; i++) {
+        if (i < cl.opCount && cl.ops[i] != ',') continue;
+        int slot = last ? -1 : cl.firstSlot + part;
+        if (part == cl.partCount || !Part(ce, cl, first, i, slot, code)) return false;
+        (slot >= 0 && slotKind[slot] == SLOT_PARAM ? *names : *numbers)++;
+        part++;
+        first = i + 1;
     }
-    if (cl.partCount != 1) return false;
-    if (cl.postfixLength == 0) {
-        if (cl.opCount != 0 || cl.negated || (t[0].kind != CT_CALL && t[0].kind != CT_SLOT)) return false;
-        if (!Push(ce, t[0], false, code)) return false;
-    } else {
-        for (int n = 0; n < cl.postfixLength; n++) {
-            int e = cl.postfix[n];
-            if (e & POSTFIX_OP) {
-                code.push_back(RoutineStep{RS_OP, cl.ops[e & ~POSTFIX_OP], false, 0, 0.0});
-                continue;
-            }
-            if (e >= cl.itemCount || !Push(ce, t[e], (cl.negated >> (e + 1) & 1) != 0, code)) return false;
-        }
-    }
-    if (cl.inParens) {
-        code.push_back(RoutineStep{RS_SAVE, 0, false, cl.firstSlot, 0.0});
-        slotKind[cl.firstSlot] = SLOT_NUMBER;
-    }
-    return true;
+    return part == cl.partCount;
 }
 
 // The steps must leave one value, and never hold more than the run's
@@ -242,13 +252,8 @@ bool Builder::Expression(const char* text, size_t len, RoutineCode& code) {
     if (!ce.usable || ce.levels.empty() || ce.levels.size() > EXPR_MAX_NUMBERS) return false;
     memset(slotKind, SLOT_UNSET, sizeof slotKind);
     int numbers = 0, names = 0;
-    for (size_t i = 0; i < ce.levels.size(); i++) {
-        const CompiledLevel& cl = ce.levels[i];
-        if (!Level(ce, cl, i + 1 == ce.levels.size(), code)) return false;
-        if (!cl.plainList) numbers++;
-        for (int n = 0; cl.plainList && n < cl.tokenCount; n++)
-            (ce.tokens[cl.firstToken + n].kind == CT_NAME ? names : numbers)++;
-    }
+    for (size_t i = 0; i < ce.levels.size(); i++)
+        if (!Level(ce, ce.levels[i], i + 1 == ce.levels.size(), code, &numbers, &names)) return false;
     return numbers <= EXPR_MAX_NUMBERS && names <= EXPR_MAX_TEXTS && CodeFits(code);
 }
 

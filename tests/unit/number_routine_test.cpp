@@ -130,6 +130,11 @@ const Shape kShapes[] = {
      "SUB g\nRETURN f(x / 2) + f(x * 1000000000)\n"
      "SUB h\nRETURN f(x) * 10 + f(x) * 3\n",
      true},
+    {"a whole number binds as its digits: no negative zero",
+     "DECLARE z(n:INT)\nDECLARE same(x:DOUBLE)\nPRINT z(0)\nEND\n"
+     "SUB z\nRETURN same(n * -1)\n"
+     "SUB same\nRETURN x\n",
+     true},
     {"division by zero deep in a recursion",
      "DECLARE down(n:INT)\nPRINT down(3)\nPRINT down(40)\nPRINT \"not reached\"\nEND\n"
      "SUB down\nIF n = 20 THEN RETURN 1 / (n - 20)\nIF n < 1 THEN RETURN 0\nRETURN down(n - 1) + 1\n",
@@ -298,9 +303,9 @@ TEST(NumberRoutine, GeneratedRoutinesRunAsLineByLine) {
         if (ExpectSame(source) > 0) withRoutines++;
         if (HasFailure()) break;
     }
-    // Most generated calls meet a fraction or a zero divisor somewhere and
-    // decline; enough of them run as routines for the comparison to tell.
-    EXPECT_GT(withRoutines, programs / 4) << withRoutines;
+    // Many generated calls meet a fraction or a zero divisor somewhere and
+    // decline; most programs still run some as routines.
+    EXPECT_GT(withRoutines, programs / 2) << withRoutines;
 }
 
 }  // namespace
