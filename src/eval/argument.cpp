@@ -5,6 +5,21 @@
 #include <cstring>
 #include "eval/expression.h"
 
+// Up to nine decimal digits after an optional minus sign and nothing else
+// (a whole number as a function item passes it on): the value strtoll reads.
+bool ShortDecimal(const char* t, int32_t* value) {
+    const char* p = t + (*t == '-');
+    int32_t v = 0;
+    int n = 0;
+    for (; *p >= '0' && *p <= '9'; p++, n++) {
+        if (n == 9) return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (*p || n == 0) return false;
+    *value = *t == '-' ? -v : v;
+    return true;
+}
+
 namespace {
 
 template <class T> T Cell(const unsigned char* d) {
@@ -31,21 +46,6 @@ void SetFromDouble(ValueRecord* out, double d) {
 }
 
 void IntegerForms(ValueRecord* out, int expectedType);
-
-// Up to nine decimal digits after an optional minus sign and nothing else
-// (a whole number as a function item passes it on): the value strtoll reads.
-bool ShortDecimal(const char* t, int32_t* value) {
-    const char* p = t + (*t == '-');
-    int32_t v = 0;
-    int n = 0;
-    for (; *p >= '0' && *p <= '9'; p++, n++) {
-        if (n == 9) return false;
-        v = v * 10 + (*p - '0');
-    }
-    if (*p || n == 0) return false;
-    *value = *t == '-' ? -v : v;
-    return true;
-}
 
 // Class 0: a decimal fraction (type FLOAT), a hexadecimal or octal number
 // with "x" somewhere in it, or a decimal integer (INT, or INT64 when it

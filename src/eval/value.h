@@ -32,6 +32,10 @@ struct DirectArg {
 // the item, and will meet any error itself), its result, or an error.
 enum DirectOutcome { DIRECT_DECLINED, DIRECT_DONE, DIRECT_FAILED };
 
+// Up to nine decimal digits after an optional minus sign and nothing else:
+// a number argument that reads as an INT of that value (*value).
+bool ShortDecimal(const char* t, int32_t* value);
+
 // Whether an expression argument begins with the constant of the current
 // event's window: its value then stands for that window.
 inline bool BeginsWithEventWindow(const char* text) {

@@ -41,21 +41,6 @@ bool StaticName(Keltra& k, const char* s, size_t len) {
     return false;
 }
 
-// A whole literal that the argument reader takes as an INT: up to nine
-// digits after an optional minus sign.
-bool ShortWhole(const char* t, int32_t* value) {
-    const char* p = t + (*t == '-');
-    int32_t v = 0;
-    int n = 0;
-    for (; *p >= '0' && *p <= '9'; p++, n++) {
-        if (n == 9) return false;
-        v = v * 10 + (*p - '0');
-    }
-    if (*p || n == 0) return false;
-    *value = *t == '-' ? -v : v;
-    return true;
-}
-
 class Builder {
 public:
     Builder(Keltra& k, Routine& r) : k(k), r(r) {}
@@ -272,7 +257,7 @@ bool Builder::Return(StatementRecord* rec, RoutineLine& line) {
     }
     case AC_NUMBER:
         line.ret = RET_INT;
-        return ShortWhole(arg, &line.number);
+        return ShortDecimal(arg, &line.number);   // an INT
     case AC_EXPRESSION:
         line.ret = RET_EXPRESSION;
         return Expression(arg, len, line.value);
