@@ -96,6 +96,13 @@ struct NumericCode {
 // A postfix entry: an item index, or POSTFIX_OP + the operator's index.
 enum { POSTFIX_OP = 0x80 };
 
+// The order the parser reduces items `first` to `last` of a level and the
+// operators between them (ops[first] to ops[last - 1]) in, as postfix
+// entries written to out (room for the items and operators); the number
+// of entries, or 0 when one of the operators is no numeric operator (the
+// comma, stray punctuation).
+int PostfixOrder(const uint8_t* ops, int first, int last, uint8_t* out);
+
 struct CompiledLevel {
     uint16_t firstToken, tokenCount;
     uint8_t itemCount, opCount, partCount, firstSlot;

@@ -283,26 +283,11 @@ void Builder::PartShapes(PartShape* out) {
         if (lv.ops[i] == ',') out[n++] = shapeOf(i + 1);
 }
 
-// The reduction order of a level of numeric operators: every level of
-// binding is left-associative, so an operator waits on the stack only for
-// operators that bind more strongly.
+// The reduction order of a level of numeric operators.
 void Builder::Postfix() {
     lv.postfixLength = 0;
     if (lv.noParts || lv.opCount == 0 || lv.itemCount != lv.opCount + 1) return;
-    for (int i = 0; i < lv.opCount; i++)
-        if (OperatorStrength(lv.ops[i]) == 0) return;       // the comma and stray punctuation
-    uint8_t stack[EXPR_MAX_OPS];
-    int depth = 0, n = 0;
-    lv.postfix[n++] = 0;
-    for (int i = 0; i < lv.opCount; i++) {
-        int strength = OperatorStrength(lv.ops[i]);
-        while (depth && OperatorStrength(lv.ops[stack[depth - 1]]) >= strength)
-            lv.postfix[n++] = (uint8_t)(POSTFIX_OP | stack[--depth]);
-        stack[depth++] = (uint8_t)i;
-        lv.postfix[n++] = (uint8_t)(i + 1);
-    }
-    while (depth) lv.postfix[n++] = (uint8_t)(POSTFIX_OP | stack[--depth]);
-    lv.postfixLength = (uint8_t)n;
+    lv.postfixLength = (uint8_t)PostfixOrder(lv.ops, 0, lv.opCount, lv.postfix);
 }
 
 bool Builder::PlainNumeric() const {
@@ -415,6 +400,25 @@ void Builder::Compile(const char* text, size_t n) {
 }
 
 }  // namespace
+
+// Every level of binding is left-associative, so an operator waits on the
+// stack only for operators that bind more strongly.
+int PostfixOrder(const uint8_t* ops, int first, int last, uint8_t* out) {
+    for (int i = first; i < last; i++)
+        if (OperatorStrength(ops[i]) == 0) return 0;       // the comma and stray punctuation
+    uint8_t stack[EXPR_MAX_OPS];
+    int depth = 0, n = 0;
+    out[n++] = (uint8_t)first;
+    for (int i = first; i < last; i++) {
+        int strength = OperatorStrength(ops[i]);
+        while (depth && OperatorStrength(ops[stack[depth - 1]]) >= strength)
+            out[n++] = (uint8_t)(POSTFIX_OP | stack[--depth]);
+        stack[depth++] = (uint8_t)i;
+        out[n++] = (uint8_t)(i + 1);
+    }
+    while (depth) out[n++] = (uint8_t)(POSTFIX_OP | stack[--depth]);
+    return n;
+}
 
 size_t CompiledExpr::Bytes() const {
     return sizeof *this + text.capacity() + pool.capacity() + callTexts.capacity() +

@@ -50,14 +50,17 @@ private:
     Keltra& k;
     Routine& r;
 
+    // The parameter whose name the key is; -1 for none.
+    int ParamIndex(const char* key, size_t len) const {
+        for (int i = 0; i < r.paramCount; i++)
+            if (NameEquals(r.paramNames[i], key, len)) return i;
+        return -1;
+    }
     // In the body the chain holds the parameters alone: a plain name that
     // is no static record finds the parameter of that name, if any.
     int ParamOf(const char* text, size_t len) {
         const char* s = PlainName(text, len, &len);
-        if (!s || StaticName(k, s, len)) return -1;
-        for (int i = 0; i < r.paramCount; i++)
-            if (NameEquals(r.paramNames[i], s, len)) return i;
-        return -1;
+        return s && !StaticName(k, s, len) ? ParamIndex(s, len) : -1;
     }
     bool Templates();
     bool Line(char* text, bool* last);
@@ -131,10 +134,9 @@ bool Builder::Push(const CompiledExpr& ce, const CompiledToken& t, bool negate, 
 bool Builder::Call(const CompiledExpr& ce, const CompiledCall& c, RoutineCode& code) {
     size_t len = 0;
     const char* name = PlainName(ce.pool.data() + c.nameOffset, c.nameLength, &len);
-    if (c.code >= 0 || c.tooManyArgs || c.argCount > ROUTINE_MAX_PARAMS || !name || StaticName(k, name, len))
+    if (c.code >= 0 || c.tooManyArgs || c.argCount > ROUTINE_MAX_PARAMS || !name || StaticName(k, name, len) ||
+        ParamIndex(name, len) >= 0)
         return false;
-    for (int i = 0; i < r.paramCount; i++)
-        if (NameEquals(r.paramNames[i], name, len)) return false;
     RoutineCall call{};
     std::string callee(name, len);
     size_t at = 0;
@@ -172,18 +174,14 @@ bool Builder::Part(const CompiledExpr& ce, const CompiledLevel& cl, int first, i
         slotParam[slot] = (uint8_t)p;
         return true;
     }
-    uint8_t stack[EXPR_MAX_OPS];
-    int depth = 0;
-    if (!Push(ce, t[first], negated(first), code)) return false;
-    for (int i = first; i < last; i++) {
-        int strength = OperatorStrength(cl.ops[i]);
-        if (strength == 0) return false;
-        while (depth && OperatorStrength(cl.ops[stack[depth - 1]]) >= strength)
-            code.push_back(RoutineStep{RS_OP, cl.ops[stack[--depth]], false, 0, 0.0});
-        stack[depth++] = (uint8_t)i;
-        if (!Push(ce, t[i + 1], negated(i + 1), code)) return false;
+    uint8_t order[EXPR_MAX_ITEMS + EXPR_MAX_OPS];
+    int n = PostfixOrder(cl.ops, first, last, order);
+    if (n == 0) return false;
+    for (int i = 0; i < n; i++) {
+        int e = order[i];
+        if (e & POSTFIX_OP) code.push_back(RoutineStep{RS_OP, cl.ops[e & ~POSTFIX_OP], false, 0, 0.0});
+        else if (!Push(ce, t[e], negated(e), code)) return false;
     }
-    while (depth) code.push_back(RoutineStep{RS_OP, cl.ops[stack[--depth]], false, 0, 0.0});
     if (slot >= 0) {
         code.push_back(RoutineStep{RS_SAVE, 0, false, (uint16_t)slot, 0.0});
         slotKind[slot] = SLOT_NUMBER;
