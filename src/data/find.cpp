@@ -11,9 +11,11 @@
 
 static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCall, bool fallBack);
 
-// Statement records for the call fall-back, one per nesting. Allocated
-// here rather than with NewStatementRecord, which resets the interpreter
-// when memory runs out.
+// A record laid out as NewStatementRecord makes it, for the call
+// fall-back (one per nesting), the bodies of calls and other work that
+// runs under lines of a program. That operation resets the whole
+// interpreter when memory runs out, which must not happen there; here a
+// failure is a null record.
 StatementRecord* NewWorkRecord() {
     StatementRecord* rec = static_cast<StatementRecord*>(calloc(1, sizeof(StatementRecord)));
     char* block = static_cast<char*>(calloc((size_t)MAX_ARGS * ARG_TEXT_SIZE + 1, 1));

@@ -1,6 +1,7 @@
 // The control stack and the per-run state of subroutine calls.
 #include "flow/flow.h"
 #include "flow/routine.h"
+#include "data/data_state.h"
 #include <cstdlib>
 
 FlowState::~FlowState() {
@@ -15,28 +16,11 @@ void FlowState::Reset() {
     callDepth = 0;
 }
 
-// A record laid out as NewStatementRecord makes it. That operation resets
-// the whole interpreter when memory runs out, which must not happen under
-// the lines of a running call; here a failure is just error 2.
-static StatementRecord* NewBodyRecord() {
-    StatementRecord* r = static_cast<StatementRecord*>(calloc(1, sizeof(StatementRecord)));
-    char* block = static_cast<char*>(calloc((size_t)MAX_ARGS * ARG_TEXT_SIZE + 1, 1));
-    if (!r || !block) {
-        free(r);
-        free(block);
-        return nullptr;
-    }
-    r->block = block;
-    for (int i = 0; i < MAX_ARGS; i++) r->argText[i] = block + i * ARG_TEXT_SIZE;
-    r->resultType = T_NONE;
-    return r;
-}
-
 // Each call depth runs its body in a record of its own, kept for the next
 // call at the same depth, so a call allocates no record.
 StatementRecord* FlowState::BodyRecord(int depth) {
     while ((int)bodyRecords.size() <= depth) bodyRecords.push_back(nullptr);
-    if (!bodyRecords[depth]) bodyRecords[depth] = NewBodyRecord();
+    if (!bodyRecords[depth]) bodyRecords[depth] = NewWorkRecord();
     return bodyRecords[depth];
 }
 
