@@ -137,9 +137,7 @@ int StoreLiteral(const AssignTarget& t, unsigned char* dest, const char* text) {
 // ---- variables: the pair table ---------------------------------------------------
 
 static uintptr_t WindowHandle(Keltra& k, const unsigned char* cell) {
-    void* obj = Get<void*>(cell);
-    DataState& ds = Data(k);
-    return obj && ds.hooks.windowHandle ? ds.hooks.windowHandle(k, obj) : 0;
+    return ObjectWindowHandle(k, Get<void*>(cell));
 }
 
 static int CopyMembers(Keltra& k, Variable* dst, Variable* src);

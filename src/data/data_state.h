@@ -50,6 +50,9 @@ struct DataState : SubsystemState {
     uint32_t nextIndexId = 1;
     NameIndex* lastIndex = nullptr;            // the one found last (a cache)
     std::unordered_set<Variable*> pointers;    // live POINTER records
+    // Records held outside the lists (a window's user data): each slot is
+    // cleared when its record is freed, as a pointer's pointee is.
+    std::unordered_set<Variable**> heldRecords;
     std::unordered_set<Variable*> anonymous;   // slot 216 variables not freed yet
     std::vector<const TypeDef*> building;      // user types being instantiated
     std::vector<StatementRecord*> callRecords; // one per nesting of the call fall-back
@@ -62,6 +65,13 @@ struct DataState : SubsystemState {
 };
 
 DataState& Data(Keltra& k);
+
+// The system window handle of a WINDOW or DIALOG cell's object, through the
+// window parts' hook; 0 without one or for an object that is not live.
+inline uintptr_t ObjectWindowHandle(Keltra& k, void* object) {
+    DataState& ds = Data(k);
+    return object && ds.hooks.windowHandle ? ds.hooks.windowHandle(k, object) : 0;
+}
 
 // ---- lists and name index (lists.cpp) -------------------------------------
 bool IsStaticRecord(const Keltra& k, const Variable* v);

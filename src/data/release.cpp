@@ -93,10 +93,12 @@ static void FreeStorage(Variable* r) {
 }
 
 void ClearPointees(DataState& ds, std::vector<Variable*>& freed) {
-    if (freed.empty() || ds.pointers.empty()) return;
+    if (freed.empty() || (ds.pointers.empty() && ds.heldRecords.empty())) return;
     std::sort(freed.begin(), freed.end());
     for (Variable* p : ds.pointers)
         if (p->pointee && std::binary_search(freed.begin(), freed.end(), p->pointee)) p->pointee = nullptr;
+    for (Variable** held : ds.heldRecords)
+        if (*held && std::binary_search(freed.begin(), freed.end(), *held)) *held = nullptr;
 }
 
 void FreeRecord(Keltra& k, Variable* r) {
@@ -129,7 +131,7 @@ void ReleaseAnonymous(Keltra& k) {
 static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
     DataState& ds = Data(k);
     if (head->name[0] || head->isStatic || head->count || head->anchorOf || head->memberOf ||
-        !ds.anonymous.empty())
+        !ds.anonymous.empty() || !ds.heldRecords.empty())
         return false;
     for (Variable* p : ds.pointers)
         if (p->pointee) return false;
@@ -176,7 +178,7 @@ void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
     for (uint32_t id : dropped) IndexDelete(ds, id);
 
     // Pointers that refer to a record freed here are cleared afterwards.
-    bool pointees = false;
+    bool pointees = !ds.heldRecords.empty();
     for (Variable* p : ds.pointers) pointees = pointees || p->pointee;
     std::vector<Variable*> freed;
     Variable* after = nullptr;       // the record after r, when it was freed

@@ -188,6 +188,17 @@ void* PtrList::RemoveTail() {
     return p;
 }
 
+bool PtrList::Remove(void* p) {
+    for (Node* n = head; n; n = n->next) {
+        if (n->p != p) continue;
+        if (n->prev) n->prev->next = n->next; else head = n->next;
+        if (n->next) n->next->prev = n->prev; else tail = n->prev;
+        FreeNode(n);
+        return true;
+    }
+    return false;
+}
+
 void PtrList::RemoveAll() {
     while (blocks) {
         void** block = static_cast<void**>(blocks);

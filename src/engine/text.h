@@ -44,6 +44,7 @@ struct PtrList {
     void AddTail(void* p);
     void* RemoveHead();
     void* RemoveTail();
+    bool Remove(void* p);      // the first node holding p; false when none does
     int Count() const { return count; }
     void* Head() const { return head ? head->p : nullptr; }
     void* Tail() const { return tail ? tail->p : nullptr; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "data/data_state.h"
 #include "flow/dll.h"
 #include "flow/dll_struct.h"
 #include "host/dynlib.h"
@@ -153,7 +154,7 @@ int ConvertArgument(Keltra& k, CallFrame& call, const ValueRecord& v, const Para
     case T_WINDOW: case T_DIALOG: {
         if (t != T_INT && t != v.type) return ERR_DLL_ARG;
         void* object = CellPointer(v);
-        uintptr_t h = object ? HostWindowHandle(k, object, v.type) : 0;
+        uintptr_t h = ObjectWindowHandle(k, object);
         if (t == T_INT) SetInteger(out, DYN_INT32, (uint64_t)(int64_t)(int32_t)(uint32_t)h);
         else SetInteger(out, DYN_POINTER, h);
         return 0;

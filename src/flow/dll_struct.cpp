@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include "data/data_state.h"
 #include "flow/dll_struct.h"
 #include "host/dynlib.h"
 
@@ -52,7 +53,7 @@ static void StoreMember(Keltra& k, const StructMember& sm, unsigned char* at) {
     if (sm.cell == CELL_WINDOW) {
         void* object;
         memcpy(&object, m->data, sizeof object);
-        uintptr_t h = object ? HostWindowHandle(k, object, m->type) : 0;
+        uintptr_t h = ObjectWindowHandle(k, object);
         memcpy(at, &h, sizeof h);
         return;
     }

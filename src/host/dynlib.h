@@ -38,7 +38,3 @@ void DynLibFree(void* lib);
 // result as resultKind into *result. False, without calling, when the
 // argument list cannot be passed.
 bool DynLibCall(void* fn, const DynValue* args, int count, int resultKind, DynValue* result);
-
-// The native window handle of a window (type 9) or dialog (type 10) object
-// held by a program variable; 0 when there is none or it is not a live object.
-uintptr_t HostWindowHandle(Keltra& k, void* object, int type);

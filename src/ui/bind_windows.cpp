@@ -1,6 +1,9 @@
 #include "engine/keltra.h"
+#include "ui/bind.h"
 
-// The window, drawing, dialog and control statements are not built yet:
-// their slots keep the "not available" handler.
+// The window parts of the Windows engine: windows, events and drawing.
 void Keltra::BindWindows() {
+    BindWindowStatements(*this);
+    BindEvents(*this);
+    BindDrawing(*this);
 }

@@ -113,6 +113,3 @@ bool DynLibCall(void* fn, const DynValue* args, int count, int resultKind, DynVa
     if (result) TakeResult(resultKind, r, result);
     return true;
 }
-
-// No program windows exist in the Linux engine.
-uintptr_t HostWindowHandle(Keltra&, void*, int) { return 0; }

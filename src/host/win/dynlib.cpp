@@ -66,6 +66,3 @@ bool DynLibCall(void* fn, const DynValue* args, int count, int resultKind, DynVa
     if (result) TakeResult(resultKind, rax, xmm0, result);
     return true;
 }
-
-// The window and dialog objects are not part of the Windows engine yet.
-uintptr_t HostWindowHandle(Keltra&, void*, int) { return 0; }
