@@ -1,223 +1,11 @@
-// The keyword table of the readable source language: one entry per
-// statement slot that has a keyword, and the named predefined constants.
-// The front end, "keltra dump" and the language reference (docs/) all come
-// from these tables.
+// The keywords of the readable source language: the statement table's
+// names (statements.cpp) and the named predefined constants. The front
+// end, "keltra dump" and the language reference (docs/) all come from
+// these tables.
 #include "keywords.h"
+#include "statements.h"
 #include <cstring>
 #include <strings.h>
-
-// Names are separated by blanks; the first is the one "dump" writes.
-const SlotKeyword kSlotKeywords[] = {
-    {  0, "PRINT"},
-    {  1, "INPUT"},
-    {  2, "FOR FORSTART"},
-    {  3, "NEXT FORNEXT"},
-    {  4, "WHILE"},
-    {  5, "WEND WHILEEND"},
-    {  6, "IF"},
-    {  7, "ENDIF"},
-    {  8, "OPENWINDOW"},
-    {  9, "GETCHECK"},
-    { 10, "ADDCONTROLS"},
-    { 11, "SETMENUBAR"},
-    { 12, "WAITEVENT"},
-    { 13, "GOTO"},
-    { 14, "OPENFILE"},
-    { 15, "CLOSEFILE"},
-    { 16, "READFILE"},
-    { 17, "WRITEFILE"},
-    { 18, "CLOSEWINDOW"},
-    { 19, "GETBITMAPSIZE"},
-    { 20, "ASSIGN"},
-    { 21, "DEF DECLAREVARS"},
-    { 22, "END"},
-    { 23, "LABEL"},
-    { 24, "FILEDIALOG"},
-    { 25, "DELETE DELETEVARS"},
-    { 26, "SETBACKMODE"},
-    { 27, "SETCONSOLECURSOR"},
-    { 28, "MOVETO"},
-    { 29, "SETOUTPUTWINDOW"},
-    { 30, "SETPENCOLOR"},
-    { 31, "SETBACKCOLOR"},
-    { 32, "SETDRAWMODE"},
-    { 33, "SETFONT"},
-    { 34, "GETCONTROLTEXT"},
-    { 36, "SHELLOPEN"},
-    { 37, "SETDECIMALS"},
-    { 38, "FLOODFILL"},
-    { 39, "READKEY"},
-    { 40, "SETCONTROLTEXT"},
-    { 41, "SELECT"},
-    { 42, "CASE"},
-    { 43, "ENDSELECT"},
-    { 44, "GOSUB CALLSUB"},
-    { 45, "RETURN"},
-    { 46, "DRAWLINE"},
-    { 47, "SETPIXEL"},
-    { 48, "DRAWRECT"},
-    { 49, "DRAWCIRCLE"},
-    { 50, "DRAWELLIPSE"},
-    { 51, "CHOOSECOLOR"},
-    { 52, "DEFAULT"},
-    { 53, "HEXTEXT"},
-    { 54, "SETCHECK"},
-    { 55, "ELSE"},
-    { 56, "SUB"},
-    { 58, "STARTTIMER"},
-    { 59, "STOPTIMER"},
-    { 60, "INSERTMENUS"},
-    { 61, "SUBSTRING"},
-    { 62, "LEFTPART"},
-    { 63, "RIGHTPART"},
-    { 64, "CONCAT"},
-    { 65, "SIZEOF"},
-    { 66, "JUMP"},
-    { 68, "CHARCODE"},
-    { 69, "CODETOCHAR"},
-    { 70, "DATE"},
-    { 71, "TIME"},
-    { 72, "SECONDSTODAY"},
-    { 73, "TEXTTODOUBLE"},
-    { 74, "TYPE DEFINETYPE"},
-    { 75, "ENDTYPE"},
-    { 76, "OPENCONSOLE"},
-    { 77, "CLOSECONSOLE"},
-    { 78, "REPEAT"},
-    { 79, "UNTIL"},
-    { 80, "NUMBERTOTEXT"},
-    { 81, "REPEATCHAR"},
-    { 82, "SPACES"},
-    { 83, "DECLARE"},
-    { 84, "TRIMLEFT"},
-    { 85, "TRIMRIGHT"},
-    { 86, "CLEARCONSOLE"},
-    { 87, "FINDTEXT"},
-    { 88, "SETCONSOLECOLOR"},
-    { 89, "MAKECOLOR"},
-    { 90, "SETCAPTION"},
-    { 91, "GETCAPTION"},
-    { 92, "MOVEWINDOW"},
-    { 93, "GETWINDOWRECT"},
-    { 94, "GETCLIENTRECT"},
-    { 95, "SIN"},
-    { 96, "COS"},
-    { 97, "TAN"},
-    { 98, "ARCSIN"},
-    { 99, "ARCCOS"},
-    {100, "ARCTAN"},
-    {101, "ABSOLUTE"},
-    {102, "CEIL"},
-    {103, "FLOOR"},
-    {104, "SQRT"},
-    {105, "EXP"},
-    {106, "RANDOM"},
-    {107, "TRUNCATE"},
-    {108, "SINH"},
-    {109, "COSH"},
-    {110, "TANH"},
-    {111, "LOG"},
-    {112, "LOG10"},
-    {113, "SIGN"},
-    {114, "SHOWWINDOW"},
-    {115, "GETSCREENSIZE"},
-    {116, "ENDOFFILE"},
-    {117, "FILEPOSITION"},
-    {118, "READRECORD"},
-    {119, "WRITERECORD"},
-    {120, "CALLDLL"},
-    {121, "UPPERCASE"},
-    {122, "LOWERCASE"},
-    {123, "CONST"},
-    {124, "SETSCROLLPOS"},
-    {125, "GETSCROLLPOS"},
-    {126, "SETSCROLLRANGE"},
-    {127, "GETSCROLLRANGE"},
-    {128, "CREATEDIALOG"},
-    {129, "RUNDIALOG"},
-    {130, "CENTERWINDOW"},
-    {131, "CLOSEDIALOG"},
-    {132, "ADDITEM"},
-    {133, "INSERTITEM"},
-    {134, "GETITEMTEXT"},
-    {135, "DELETEITEM"},
-    {136, "GETITEMCOUNT"},
-    {137, "ISITEMSELECTED"},
-    {138, "GETSELECTION"},
-    {139, "SELECTITEM"},
-    {141, "SETLINESTYLE"},
-    {142, "RESIZEMEMORY"},
-    {143, "FREEMEMORY"},
-    {144, "READMEMORY"},
-    {145, "WRITEMEMORY"},
-    {146, "GETDRAWCONTEXT"},
-    {147, "RELEASEDRAWCONTEXT"},
-    {148, "LOADIMAGE"},
-    {149, "SHOWIMAGE"},
-    {150, "FREEIMAGE"},
-    {151, "SETCURSOR"},
-    {152, "SETICON"},
-    {153, "PLAYSOUND"},
-    {154, "BITNOT"},
-    {155, "SETNAMEDVALUE"},
-    {168, "MESSAGEBOX"},
-    {171, "PROGRAMDIR"},
-    {178, "KEYSTATE"},
-    {184, "ENABLEMENUITEM"},
-    {185, "CHECKMENUITEM"},
-    {186, "ENABLECONTROL"},
-    {187, "WAITUNTIL"},
-    {188, "SETCONTROLCOLORS"},
-    {189, "POPUPMENU"},
-    {190, "PRINTWINDOW"},
-    {191, "DEFAULTPRINTER"},
-    {192, "OPENPRINTERJOB"},
-    {193, "CLOSEPRINTERJOB"},
-    {194, "PRINTERNEWPAGE"},
-    {195, "PRINTERWRITE"},
-    {196, "PRINTDIALOG"},
-    {197, "SETCOLUMNWIDTH"},
-    {198, "CONTROLEXISTS"},
-    {199, "COPYFILE"},
-    {200, "DELETEFILE"},
-    {201, "MAKEDIR"},
-    {202, "REMOVEDIR"},
-    {203, "FREELIBRARY"},
-    {204, "OVERWRITETEXT"},
-    {205, "FINDOPEN"},
-    {206, "FINDNEXT"},
-    {207, "FINDCLOSE"},
-    {208, "BROWSERCOMMAND"},
-    {209, "SHOWDIALOG"},
-    {210, "SETFOCUS"},
-    {211, "TEXTEXTENT"},
-    {212, "CHOOSEFONT"},
-    {213, "POINTERTARGETTYPE"},
-    {214, "ISINDEXED"},
-    {215, "FORMATNUMBERS"},
-    {216, "ALLOCVARIABLE"},
-    {217, "FREEVARIABLE"},
-    {218, "THEN"},
-    {219, "GETPIXEL"},
-    {220, "SETHORIZONTALEXTENT"},
-    {221, "SENDMESSAGE"},
-    {222, "CONTROLCOMMAND"},
-    {223, "RESERVEDZERO"},
-    {224, "ENABLEMENU"},
-    {225, "CLEARWINDOW"},
-    {226, "ADDMENUITEM"},
-    {227, "REMOVEMENUITEM"},
-    {238, "SETDIALOGKEYS"},
-    {240, "LOADRESOURCE"},
-    {241, "LOADMENU"},
-    {242, "CREATETOOLBAR"},
-    {243, "AUTODECLARE"},
-    {244, "SETWINDOWDATA"},
-    {245, "GETWINDOWDATA"},
-    {246, "GETDRAWPOSITION"},
-    {248, "GETCARETPOS"},
-};
-const int kSlotKeywordCount = sizeof kSlotKeywords / sizeof kSlotKeywords[0];
 
 const ConstantName kConstantNames[] = {
     {  0, "EVENT_MESSAGE", "event entry: the message number or event number"},
@@ -289,21 +77,9 @@ const ConstantName kConstantNames[] = {
 };
 const int kConstantNameCount = sizeof kConstantNames / sizeof kConstantNames[0];
 
-// Compares a name of a blank-separated list with [word, word + len).
-static bool ListHas(const char* names, const char* word, size_t len) {
-    for (const char* p = names; *p;) {
-        size_t n = strcspn(p, " ");
-        if (n == len && strncasecmp(p, word, len) == 0) return true;
-        p += n;
-        while (*p == ' ') p++;
-    }
-    return false;
-}
-
 int FindSlotKeyword(const char* word, size_t len) {
-    for (int i = 0; i < kSlotKeywordCount; i++)
-        if (ListHas(kSlotKeywords[i].names, word, len)) return kSlotKeywords[i].slot;
-    return -1;
+    const StatementInfo* st = StatementOfWord(word, len);
+    return st ? st->slot : -1;
 }
 
 int FindConstantName(const char* word, size_t len) {
@@ -315,12 +91,8 @@ int FindConstantName(const char* word, size_t len) {
 }
 
 std::string SlotKeywordName(int slot) {
-    for (int i = 0; i < kSlotKeywordCount; i++)
-        if (kSlotKeywords[i].slot == slot) {
-            const char* names = kSlotKeywords[i].names;
-            return std::string(names, strcspn(names, " "));
-        }
-    return std::string();
+    const StatementInfo* st = StatementOfSlot(slot);
+    return st ? std::string(st->names, strcspn(st->names, " ")) : std::string();
 }
 
 std::string ConstantNameOf(int index) {

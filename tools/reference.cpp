@@ -2,6 +2,7 @@
 // so that it cannot drift from what the front end accepts.
 #include "source.h"
 #include "keywords.h"
+#include "statements.h"
 #include <cstdio>
 
 static const char kIntro[] =
@@ -47,12 +48,12 @@ static const char kIntro[] =
 std::string LanguageReference() {
     std::string out = kIntro;
     char buf[256];
-    for (int i = 0; i < kSlotKeywordCount; i++) {
-        std::string names = kSlotKeywords[i].names;
+    for (int i = 0; i < kStatementCount; i++) {
+        std::string names = kStatements[i].names;
         size_t blank = names.find(' ');
         std::string first = names.substr(0, blank);
         std::string rest = blank == std::string::npos ? "" : names.substr(blank + 1);
-        snprintf(buf, sizeof buf, "| %d | `%s` | %s |\n", kSlotKeywords[i].slot, first.c_str(),
+        snprintf(buf, sizeof buf, "| %d | `%s` | %s |\n", kStatements[i].slot, first.c_str(),
                  rest.empty() ? "" : ("`" + rest + "`").c_str());
         out += buf;
     }

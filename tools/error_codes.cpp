@@ -1,0 +1,72 @@
+// The error code table (see error_codes.h); the numbers are the engine's
+// (src/engine/errors.h).
+#include "error_codes.h"
+
+const ErrorCodeInfo kErrorCodes[] = {
+    {1, "syntax or argument-count fault", "an empty argument, a name called that is no subroutine, text and number under one operator, a declaration without its type, a wrong count for END, GOTO, GOSUB, READKEY, the math functions or the file statements, an OPENFILE mode other than R, W, A"},
+    {2, "out of memory", "a huge array or memory block"},
+    {7, "value out of range", "an array index outside its dimension, a memory record outside its block"},
+    {8, "division by zero", "a / b or a % b with b equal to 0"},
+    {9, "name declared twice", "DEF of a name that already exists in the same scope, a repeated parameter name"},
+    {10, "variable not found", "a misspelt name, a name read before it was assigned or declared, AUTODECLARE \"OFF\""},
+    {11, "types do not convert", "assigning a text to a number variable or the other way round, copying different user types"},
+    {12, "label or subroutine not found", "GOTO or GOSUB to a misspelt name"},
+    {13, "input ended", "INPUT when standard input is at its end"},
+    {14, "wrong argument type", "a number where a text is wanted, a literal where a variable is wanted, a variable of the wrong type (a FILE where an INT is wanted)"},
+    {15, "AUTODECLARE wants \"ON\" or \"OFF\"", "another text given to AUTODECLARE"},
+    {16, "too many operators", "more than 14 operators (commas included) within one pair of parentheses; split the expression"},
+    {17, "IF block without ENDIF", "a missing ENDIF, or THEN at the end of an IF line"},
+    {18, "parentheses not balanced", "a missing ( or ) in a statement's arguments"},
+    {19, "a number is needed", "a text or other value where a number is wanted"},
+    {20, "a whole number is needed", "a fraction where an integer is wanted, a FOR variable that is not INT or UINT"},
+    {21, "a built-in variable cannot be deleted", "DELETE of a SYSTEM_ variable"},
+    {22, "an open window or dialog cannot be deleted", "DELETE of a WINDOW or DIALOG variable before CLOSEWINDOW or CLOSEDIALOG"},
+    {24, "named value not defined", "@name without SETNAMEDVALUE"},
+    {25, "window or dialog does not exist", "a WINDOW or DIALOG variable that was never opened or is closed"},
+    {26, "window or dialog already open", "OPENWINDOW or CREATEDIALOG on a variable that holds one"},
+    {29, "file dialog failed", "the system's file dialog could not be shown"},
+    {30, "no such control", "a control id that the window does not have"},
+    {31, "wrong kind of control", "a list statement on a button, and the like"},
+    {32, "expression too long", "more than 29 numbers or 28 texts in one expression; split it"},
+    {34, "control stack full", "recursion too deep, or jumping out of loops and subroutines again and again"},
+    {35, "RETURN without a call", "running into a subroutine's body instead of calling it (an END is missing before it)"},
+    {36, "SELECT without ENDSELECT", "a missing ENDSELECT"},
+    {37, "CASE without SELECT", "a CASE or DEFAULT reached outside a SELECT block, often by GOTO"},
+    {38, "ENDSELECT without SELECT", "an ENDSELECT reached outside a SELECT block"},
+    {39, "WHILE without WEND", "a missing WEND"},
+    {40, "WEND without WHILE", "a WEND reached outside a WHILE loop, often by GOTO"},
+    {41, "control id 0", "a control description with identifier 0"},
+    {43, "ELSE without ENDIF", "an IF block whose ENDIF is missing"},
+    {44, "sized text without its size", "DEF s: ISTRING without [size]"},
+    {45, "array dimension of size 0", "DEF a[0]: INT"},
+    {46, "start or record below 1", "SUBSTRING from 0, a negative length, record number 0"},
+    {47, "TYPE without ENDTYPE", "a missing ENDTYPE, a TYPE inside another"},
+    {49, "UNTIL without REPEAT", "an UNTIL reached outside a REPEAT loop"},
+    {50, "REPEAT without UNTIL", "a missing UNTIL"},
+    {51, "parameters declared twice", "two DECLARE lines for one subroutine or library function"},
+    {52, "file not open", "reading, writing or closing a FILE variable whose OPENFILE failed or never ran"},
+    {53, "library cannot be loaded", "a misspelt library name, a library that is not installed"},
+    {54, "library function not found", "a misspelt function name or alias"},
+    {55, "no such type", "a misspelt type name after : in DEF or DECLARE"},
+    {56, "wrong number of arguments", "a statement or function given too few or too many arguments, a subroutine called with another number of arguments than declared"},
+    {57, "argument not accepted by a library function", "a value whose type the declared parameter cannot take"},
+    {58, "assignment to a constant", "a CONST name on the left of ="},
+    {60, "bitmap cannot be read", "a bad bitmap handle"},
+    {61, "bitmap handle is 0", "an image that failed to load"},
+    {62, "parameter type cannot be passed", "a CHAR or ISTRING parameter"},
+    {65, "value does not fit", "an assignment past the end of a sized text or array"},
+    {66, "window has no browser", "a browser command on a window without one"},
+    {68, "control id used twice", "two controls with the same identifier"},
+    {69, "not available in this engine", "a window, drawing, dialog, control or menu statement run on Linux"},
+    {70, "bad statement token", "a damaged program, or a raw {S...} escape with a code the engine does not have"},
+    {71, "line or argument too long", "an argument of more than 255 characters, a line too long for its buffer"},
+    {72, "bad constant token", "a raw {C...} escape with an index beyond the constant table"},
+    {73, "run limit reached", "the line limit of a fuzzing build"},
+};
+const int kErrorCodeCount = sizeof kErrorCodes / sizeof kErrorCodes[0];
+
+const ErrorCodeInfo* ErrorCodeOf(int code) {
+    for (int i = 0; i < kErrorCodeCount; i++)
+        if (kErrorCodes[i].code == code) return &kErrorCodes[i];
+    return nullptr;
+}
