@@ -1,11 +1,11 @@
 // keltra: the front end. Builds readable source or token text into a
 // standalone executable, runs it, and dumps executables back to source.
 #include "engine/image_key.h"
-#include "engines.h"
+#include "diagnostics.h"
 #include "linux_exe.h"
 #include "pe_resources.h"
+#include "run_explain.h"
 #include "source.h"
-#include "wine.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,21 +21,24 @@ const char kUsage[] =
     "  keltra build [options] SOURCE -o OUTPUT    build a source file into an executable\n"
     "  keltra build --tokens TOKENS -o OUTPUT     bind a token text unchanged\n"
     "  keltra run [options] [--tokens] INPUT      build into a temporary file and run it\n"
+    "  keltra check [options] SOURCE              only the build-time checks of a source file\n"
     "  keltra tokens SOURCE -o OUTPUT             write the (unscrambled) token text\n"
     "  keltra dump EXECUTABLE|TOKENS              print the program as readable source\n"
     "  keltra reference                           print the language reference (Markdown)\n"
-    "  keltra --version                           the version of keltra and of its engines\n"
     "options:\n"
     "  --resource KIND,NAME,FILE   add a resource; KIND is bitmap, icon, cursor, rtimage,\n"
     "                              rcdata, a type number or a type name; NAME a number or text\n"
-    "  --engine PATH               the engine to copy (default: the one beside keltra or\n"
-    "                              installed with it)\n"
-    "  --target linux|windows      the kind of executable (default: linux)\n";
+    "  --engine PATH               the engine to copy (default: keltra-rt beside keltra)\n"
+    "  --target linux|windows      the kind of executable (default: linux)\n"
+    "  -Werror                     warnings of the checks stop the build too\n"
+    "  -w, -Wno-unused, -Wno-undeclared, -Wno-windows\n"
+    "                              no warnings, or none of one kind\n";
 
 struct Options {
     std::string command, input, output, engine, target = "linux";
     bool tokens = false;
     std::vector<PeResourceArg> resources;
+    WarningSettings warnings;
 };
 
 int Usage(const char* why) {
@@ -83,6 +86,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
         else if (a == "-o" && hasValue) o->output = argv[++i];
         else if (a == "--engine" && hasValue) o->engine = argv[++i];
         else if (a == "--target" && hasValue) o->target = argv[++i];
+        else if (ParseWarningOption(a, &o->warnings)) continue;
         else if (a == "--resource" && hasValue) {
             PeResourceArg r;
             if (!ParseResource(argv[++i], &r)) return Usage("--resource wants KIND,NAME,FILE");
@@ -93,6 +97,22 @@ int ParseOptions(int argc, char** argv, Options* o) {
     }
     if (o->target != "linux" && o->target != "windows") return Usage("unknown target");
     return 0;
+}
+
+// Tokenises source text; build, run and check also run the checks.
+bool SourceToTokens(const Options& o, const std::string& text, std::string* tokens) {
+    std::string why = NotSourceReason(text);
+    if (!why.empty()) {
+        fprintf(stderr, "keltra: %s %s\n", o.input.c_str(), why.c_str());
+        return false;
+    }
+    std::vector<SourceError> errors;
+    if (!TokeniseSource(text, tokens, &errors)) {
+        PrintSourceErrors(o.input, errors);
+        return false;
+    }
+    if (o.command == "tokens") return true;
+    return CheckAndReport(o.input, text, o.target == "linux", o.warnings);
 }
 
 // The token text of the input: tokenised source, or a token file as is.
@@ -106,12 +126,17 @@ bool LoadTokens(const Options& o, std::string* tokens) {
         *tokens = text;
         return true;
     }
-    std::vector<SourceError> errors;
-    if (TokeniseSource(text, tokens, &errors)) return true;
-    for (const SourceError& e : errors)
-        fprintf(stderr, "%s:%d:%d: error: %s\n", o.input.c_str(), e.line, e.column,
-                e.message.c_str());
-    return false;
+    return SourceToTokens(o, text, tokens);
+}
+
+std::string DefaultEngine() {
+    if (const char* env = getenv("KELTRA_RT")) return env;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "keltra-rt";
+    self[n] = 0;
+    std::string dir(self);
+    return dir.substr(0, dir.rfind('/') + 1) + "keltra-rt";
 }
 
 bool BuildExecutable(const Options& o, const std::string& output) {
@@ -122,15 +147,14 @@ bool BuildExecutable(const Options& o, const std::string& output) {
     std::string err;
     bool ok;
     if (o.target == "windows") {
-        ok = BuildWindowsExecutable(o.engine.empty() ? WindowsEnginePath() : o.engine, output,
-                                    image, o.resources, &err);
+        ok = BuildWindowsExecutable(o.engine, output, image, o.resources, &err);
     } else {
         std::vector<PeResource> resources;
         uint32_t nextImageId = 1;
         ok = true;
         for (const PeResourceArg& r : o.resources)
             if (!PeExpandResource(r, &nextImageId, &resources, &err)) { ok = false; break; }
-        if (ok) ok = BuildLinuxExecutable(o.engine.empty() ? LinuxEnginePath() : o.engine,
+        if (ok) ok = BuildLinuxExecutable(o.engine.empty() ? DefaultEngine() : o.engine,
                                           output, image, resources, &err);
     }
     if (!ok) fprintf(stderr, "keltra: %s\n", err.c_str());
@@ -138,14 +162,11 @@ bool BuildExecutable(const Options& o, const std::string& output) {
 }
 
 int RunProgram(const Options& o) {
-    bool windows = o.target == "windows";
-    if (windows && !WineReady()) return 1;
     const char* dir = getenv("TMPDIR");
     std::string path = std::string(dir && *dir ? dir : "/tmp") + "/keltra-run-XXXXXX";
-    if (windows) path += ".exe";
     std::vector<char> name(path.begin(), path.end());
     name.push_back(0);
-    int fd = mkstemps(name.data(), windows ? 4 : 0);
+    int fd = mkstemp(name.data());
     if (fd < 0) {
         fprintf(stderr, "keltra: cannot create a temporary file\n");
         return 1;
@@ -156,23 +177,9 @@ int RunProgram(const Options& o) {
         unlink(exe.c_str());
         return 1;
     }
-    if (windows) {
-        int rc = RunUnderWine(exe);
-        unlink(exe.c_str());
-        return rc;
-    }
-    fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        char* args[] = {&name[0], nullptr};
-        execv(exe.c_str(), args);
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0) status = 127 << 8;
+    int rc = RunAndExplain(exe, o.tokens ? "" : o.input);
     unlink(exe.c_str());
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    return rc;
 }
 
 int Dump(const Options& o) {
@@ -184,6 +191,9 @@ int Dump(const Options& o) {
     } else if (!ReadWholeFile(o.input, &tokens)) {
         fprintf(stderr, "keltra: cannot read %s\n", o.input.c_str());
         return 1;
+    } else if (!NotTokenTextReason(tokens).empty()) {
+        fprintf(stderr, "keltra: %s %s\n", o.input.c_str(), NotTokenTextReason(tokens).c_str());
+        return 1;
     }
     std::string source = DumpTokens(tokens);
     fwrite(source.data(), 1, source.size(), stdout);
@@ -193,7 +203,10 @@ int Dump(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) return PrintVersion();
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
     Options o;
     if (int rc = ParseOptions(argc, argv, &o)) return rc;
     if (o.command == "reference") {
@@ -206,6 +219,10 @@ int main(int argc, char** argv) {
         return BuildExecutable(o, o.output) ? 0 : 1;
     }
     if (o.command == "run") return RunProgram(o);
+    if (o.command == "check") {
+        std::string tokens;
+        return LoadTokens(o, &tokens) ? 0 : 1;
+    }
     if (o.command == "tokens") {
         if (o.output.empty()) return Usage("tokens wants -o OUTPUT");
         std::string tokens;
