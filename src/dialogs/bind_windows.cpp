@@ -8,5 +8,6 @@ void Keltra::BindWindows() {
     BindWindowStatements(*this);
     BindEvents(*this);
     BindDrawing(*this);
+    BindMenus(*this);
     BindDialogParts(*this);
 }
