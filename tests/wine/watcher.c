@@ -22,18 +22,23 @@
  * With --hold, before answering dialog N (from 1) the file FOLDER\held-N is
  * created and the dialog stays until someone deletes that file (at most 30
  * seconds): a script takes its screenshot meanwhile.
+ *
+ * A program's own dialogs, marked with the window property "KeltraDialog"
+ * (set before the dialog shows, e.g. in WM_INITDIALOG), are not recorded
+ * or answered: the program drives them itself. Any top-level window of the
+ * program, and any MDI child, can ask for real input through its caption
+ * (watcher_input.c).
  * The exit status is the program's; a program still running at the timeout
  * is ended, "watcher: timeout" is recorded and the status is 124.
  */
-#include <windows.h>
-#include <stdio.h>
+#include "watcher.h"
 #include <stdlib.h>
 #include <string.h>
 
 static DWORD childPid;
 static HWND seen[64];
 static int seenCount;
-static FILE* record;
+FILE* record;
 static int consoleCheck;
 static const char* holdFolder;
 static int dialogCount;
@@ -147,14 +152,25 @@ static void Handle(HWND dlg) {
     else Answer(dlg);
 }
 
+/* MDI children can ask for input like top-level windows. */
+static void ServeMdiChildren(HWND top) {
+    HWND client = FindWindowExA(top, NULL, "MDIClient", NULL);
+    if (!client) return;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        ServeInputRequest(c, top);
+}
+
 static BOOL CALLBACK Look(HWND w, LPARAM param) {
     DWORD pid = 0;
     char cls[64];
     (void)param;
     GetWindowThreadProcessId(w, &pid);
-    if (pid != childPid || !IsWindowVisible(w) || AlreadySeen(w)) return TRUE;
+    if (pid != childPid || !IsWindowVisible(w)) return TRUE;
+    ServeInputRequest(w, w);
+    ServeMdiChildren(w);
+    if (AlreadySeen(w)) return TRUE;
     GetClassNameA(w, cls, sizeof cls);
-    if (strcmp(cls, "#32770") != 0) return TRUE;
+    if (strcmp(cls, "#32770") != 0 || GetPropA(w, "KeltraDialog")) return TRUE;
     if (seenCount < 64) seen[seenCount++] = w;
     else { memmove(seen, seen + 1, sizeof seen - sizeof seen[0]); seen[63] = w; }
     Handle(w);
