@@ -107,6 +107,7 @@ struct Block {
     std::string var;           // FOR: the loop variable; SUB: the name
     bool sawElse = false;
     bool sawReturn = false;    // SUB: a RETURN or END somewhere in the body
+    bool reported = false;     // already named in an error
 };
 
 const char* Closer(int slot) {
@@ -184,6 +185,15 @@ std::string Text(Span s) {
         out += s[i].text;
     }
     return out;
+}
+
+// First words of other dialects' statements.
+bool IsHabitWord(const std::string& word) {
+    static const char* const kWords[] = {"REM", "ELSEIF", "ELSIF", "LET", "DIM", "CALL", "ENDWHILE",
+                                         "LOOP", "DO", "ENDSUB", "FUNCTION", "ENDFUNCTION"};
+    for (const char* w : kWords)
+        if (Upper(word) == w) return true;
+    return false;
 }
 
 // The text of s with its semicolons made commas.
@@ -314,6 +324,7 @@ void Checker::Statement(Span s, bool lineStart) {
     }
     if (!blocks_.empty() && blocks_.back().slot == SLOT_TYPE && lineStart)
         return Error(first, "a user type holds only DEF lines up to ENDTYPE");
+    if (first.kind == LEX_NAME && IsHabitWord(first.text)) return UnknownStatement(s);
     for (size_t i = 0; i < s.size(); i++)
         if (IsOp(s[i], "=") || IsOp(s[i], "==") || IsOp(s[i], "<=") || IsOp(s[i], ">=")) {
             if (s[i].text != "=" && s[i].text != "==") continue;
@@ -340,7 +351,7 @@ void Checker::UnknownStatement(Span s) {
     if (w == "LET") return Error(first, "assign without LET: " + Text(s.From(1)));
     if (w == "DIM") return Error(first, "variables are declared with DEF: DEF name: INT, DEF list[10]: STRING");
     if (w == "CALL") return Error(first, "a subroutine is called by its name: " + Text(s.From(1)));
-    if (w == "ENDWHILE" || w == "LOOP" || w == "DO" || w == "WEND_")
+    if (w == "ENDWHILE" || w == "LOOP" || w == "DO")
         return Error(first, "loops are WHILE condition ... WEND and REPEAT ... UNTIL condition");
     if (w == "ENDSUB" || w == "FUNCTION" || w == "ENDFUNCTION")
         return Error(first, "a subroutine is DECLARE name(parameters), then SUB name ... RETURN [value]");
@@ -404,6 +415,8 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
     if ((st->flags & ST_WINDOWS) && options_.linuxTarget)
         Report(kw.column, CHECK_WINDOWS, SlotName(st->slot) + " is a Windows-engine statement; on Linux it stops the program with error 69");
     int slot = st->slot;
+    if (lineStart && !blocks_.empty() && blocks_.back().slot == SLOT_TYPE && slot != SLOT_DEF && slot != SLOT_ENDTYPE)
+        return Error(kw, "a user type holds only DEF lines up to ENDTYPE");
 
     if (slot == SLOT_IF) {
         size_t then = rest.size();
@@ -436,7 +449,7 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
         if (lineStart) blocks_.push_back({SLOT_FOR, line_, kw.column, "", false});
         if (!rest.empty() && rest[0].kind == LEX_NAME) {
             declared_.insert(Upper(NameBase(rest[0].text)));
-            if (lineStart) blocks_.back().var = Upper(NameBase(rest[0].text));
+            if (lineStart) blocks_.back().var = NameBase(rest[0].text);
         }
         for (size_t i = 0; i < rest.size(); i++)
             if (IsOp(rest[i], "=") || IsWord(rest[i], "TO")) {
@@ -454,6 +467,11 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
                 return Error(rest[i], "FOR separates its parts with commas; write: " + hint);
             }
     }
+    if (slot == SLOT_RETURN || slot == SLOT_END)
+        for (Block& b : blocks_)
+            if (b.slot == SLOT_SUB) b.sawReturn = true;
+    if (lineStart) Blocks(slot, s);
+
     if (slot == SLOT_END && !rest.empty()) {
         static const char* const kEnds[][2] = {{"IF", "ENDIF"}, {"SELECT", "ENDSELECT"}, {"TYPE", "ENDTYPE"},
                                                {"SUB", "RETURN"}, {"WHILE", "WEND"}, {"FUNCTION", "RETURN"}};
@@ -477,11 +495,6 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
         if (rest[i].kind == LEX_KEYWORD && rest[i].slot == SLOT_THEN)
             return Error(rest[i], "THEN belongs to a one-line IF");
     }
-
-    if (slot == SLOT_RETURN || slot == SLOT_END)
-        for (Block& b : blocks_)
-            if (b.slot == SLOT_SUB) b.sawReturn = true;
-    if (lineStart) Blocks(slot, s);
 
     Span args = StripEnclosing(rest, slot);
     std::vector<Span> list = SplitArgs(args);
@@ -588,9 +601,9 @@ void Checker::PopBlock(int opener, const LexToken& at, const char* closer) {
         char buf[200];
         snprintf(buf, sizeof buf, "%s closes a %s, but the %s of line %d is still open; close it with %s first",
                  closer, SlotName(opener).c_str(), SlotName(top.slot).c_str(), top.line, Closer(top.slot));
-        return Error(at, buf);
+        Error(at, buf);
     }
-    blocks_.pop_back();
+    blocks_.pop_back();      // after a mismatch too: one fault, one message
 }
 
 void Checker::Blocks(int slot, Span s) {
@@ -602,11 +615,11 @@ void Checker::Blocks(int slot, Span s) {
         break;
     case SLOT_NEXT:
         if (!blocks_.empty() && blocks_.back().slot == SLOT_FOR && s.size() == 2 && s[1].kind == LEX_NAME &&
-            !blocks_.back().var.empty() && Upper(NameBase(s[1].text)) != blocks_.back().var) {
+            !blocks_.back().var.empty() && Upper(NameBase(s[1].text)) != Upper(blocks_.back().var)) {
             char buf[160];
             snprintf(buf, sizeof buf, "NEXT %s closes the loop of line %d, whose variable is %s",
                      s[1].text.c_str(), blocks_.back().line, blocks_.back().var.c_str());
-            return Error(s[1], buf);
+            Error(s[1], buf);
         }
         return PopBlock(SLOT_FOR, kw, "NEXT");
     case SLOT_WEND: return PopBlock(SLOT_WHILE, kw, "WEND");
@@ -627,9 +640,10 @@ void Checker::Blocks(int slot, Span s) {
     case SLOT_SUB:
         // A body may end in a loop or a one-line IF that returns, or run on
         // into the next one; it needs a RETURN or END somewhere.
-        for (const Block& b : blocks_) {
+        for (Block& b : blocks_) {
             char buf[200];
-            if (b.slot == SLOT_SUB && b.sawReturn) continue;
+            if ((b.slot == SLOT_SUB && b.sawReturn) || b.reported) continue;
+            b.reported = true;
             if (b.slot == SLOT_SUB)
                 snprintf(buf, sizeof buf, "SUB %s of line %d has no RETURN before this SUB", b.var.c_str(), b.line);
             else
@@ -638,7 +652,9 @@ void Checker::Blocks(int slot, Span s) {
             Error(kw, buf);
             break;
         }
-        blocks_.clear();
+        blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(),
+                                     [](const Block& b) { return b.slot == SLOT_SUB; }),
+                      blocks_.end());
         blocks_.push_back({SLOT_SUB, line_, kw.column, s.size() > 1 ? NameBase(s[1].text) : "", false});
         break;
     case SLOT_RETURN: case SLOT_END:
@@ -783,7 +799,7 @@ void Checker::Expression(Span s) {
 
 void Checker::Finish() {
     for (const Block& b : blocks_) {
-        if (b.slot == SLOT_SUB && b.sawReturn) continue;
+        if ((b.slot == SLOT_SUB && b.sawReturn) || b.reported) continue;
         line_ = b.line;
         lineFailed_ = false;
         char buf[200];
