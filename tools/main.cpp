@@ -2,10 +2,12 @@
 // standalone executable, runs it, and dumps executables back to source.
 #include "engine/image_key.h"
 #include "diagnostics.h"
+#include "engines.h"
 #include "linux_exe.h"
 #include "pe_resources.h"
 #include "run_explain.h"
 #include "source.h"
+#include "wine.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +27,12 @@ const char kUsage[] =
     "  keltra tokens SOURCE -o OUTPUT             write the (unscrambled) token text\n"
     "  keltra dump EXECUTABLE|TOKENS              print the program as readable source\n"
     "  keltra reference                           print the language reference (Markdown)\n"
+    "  keltra --version                           the version of keltra and of its engines\n"
     "options:\n"
     "  --resource KIND,NAME,FILE   add a resource; KIND is bitmap, icon, cursor, rtimage,\n"
     "                              rcdata, a type number or a type name; NAME a number or text\n"
-    "  --engine PATH               the engine to copy (default: keltra-rt beside keltra)\n"
+    "  --engine PATH               the engine to copy (default: the one beside keltra or\n"
+    "                              installed with it)\n"
     "  --target linux|windows      the kind of executable (default: linux)\n"
     "  -Werror                     warnings of the checks stop the build too\n"
     "  -w, -Wno-unused, -Wno-undeclared, -Wno-windows\n"
@@ -129,16 +133,6 @@ bool LoadTokens(const Options& o, std::string* tokens) {
     return SourceToTokens(o, text, tokens);
 }
 
-std::string DefaultEngine() {
-    if (const char* env = getenv("KELTRA_RT")) return env;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "keltra-rt";
-    self[n] = 0;
-    std::string dir(self);
-    return dir.substr(0, dir.rfind('/') + 1) + "keltra-rt";
-}
-
 bool BuildExecutable(const Options& o, const std::string& output) {
     std::string tokens;
     if (!LoadTokens(o, &tokens)) return false;
@@ -147,14 +141,15 @@ bool BuildExecutable(const Options& o, const std::string& output) {
     std::string err;
     bool ok;
     if (o.target == "windows") {
-        ok = BuildWindowsExecutable(o.engine, output, image, o.resources, &err);
+        ok = BuildWindowsExecutable(o.engine.empty() ? WindowsEnginePath() : o.engine, output,
+                                    image, o.resources, &err);
     } else {
         std::vector<PeResource> resources;
         uint32_t nextImageId = 1;
         ok = true;
         for (const PeResourceArg& r : o.resources)
             if (!PeExpandResource(r, &nextImageId, &resources, &err)) { ok = false; break; }
-        if (ok) ok = BuildLinuxExecutable(o.engine.empty() ? DefaultEngine() : o.engine,
+        if (ok) ok = BuildLinuxExecutable(o.engine.empty() ? LinuxEnginePath() : o.engine,
                                           output, image, resources, &err);
     }
     if (!ok) fprintf(stderr, "keltra: %s\n", err.c_str());
@@ -162,11 +157,14 @@ bool BuildExecutable(const Options& o, const std::string& output) {
 }
 
 int RunProgram(const Options& o) {
+    bool windows = o.target == "windows";
+    if (windows && !WineReady()) return 1;
     const char* dir = getenv("TMPDIR");
     std::string path = std::string(dir && *dir ? dir : "/tmp") + "/keltra-run-XXXXXX";
+    if (windows) path += ".exe";
     std::vector<char> name(path.begin(), path.end());
     name.push_back(0);
-    int fd = mkstemp(name.data());
+    int fd = mkstemps(name.data(), windows ? 4 : 0);
     if (fd < 0) {
         fprintf(stderr, "keltra: cannot create a temporary file\n");
         return 1;
@@ -176,6 +174,11 @@ int RunProgram(const Options& o) {
     if (!BuildExecutable(o, exe)) {
         unlink(exe.c_str());
         return 1;
+    }
+    if (windows) {
+        int rc = RunUnderWine(exe);
+        unlink(exe.c_str());
+        return rc;
     }
     int rc = RunAndExplain(exe, o.tokens ? "" : o.input);
     unlink(exe.c_str());
@@ -203,6 +206,7 @@ int Dump(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) return PrintVersion();
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
         fputs(kUsage, stdout);
         return 0;

@@ -119,11 +119,16 @@ int Relay(pid_t pid, int toProgram, int fromProgram) {
 bool WineReady() {
     if (access(Loader(), X_OK) == 0) return true;
     fprintf(stderr, "keltra: %s is missing: running Windows programs needs Wine's 64-bit loader "
-                    "(sudo apt-get install wine64)\n", Loader());
+                    "(sudo apt-get install --no-install-recommends wine64)\n", Loader());
     return false;
 }
 
 int RunUnderWine(const std::string& exe) {
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        fprintf(stderr, "keltra: no display (DISPLAY is not set): the program's windows and "
+                        "dialogs cannot show\n");
     QuietEnvironment();
     MakePrefix();
     const char* args[] = {Loader(), exe.c_str(), nullptr};
