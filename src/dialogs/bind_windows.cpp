@@ -10,4 +10,5 @@ void Keltra::BindWindows() {
     BindDrawing(*this);
     BindMenus(*this);
     BindDialogParts(*this);
+    BindDialogStatements(*this);
 }

@@ -43,6 +43,9 @@ public:
     static CWnd* FromHandle(HWND h);
     // Attaches h to this object (the window procedure finds it again).
     void Attach(HWND h);
+    // Attaches a dialog's child window that the system made from a template
+    // item; a control class also hooks its colour handling in here.
+    virtual void SubclassDlgItem(HWND h) { Attach(h); }
     void Detach();
 };
 
