@@ -4,7 +4,7 @@ _keltra() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     local command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W 'build run tokens dump reference --version' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'build run check tokens dump reference --help --version' -- "$cur")
         return
     fi
     case $prev in
@@ -20,9 +20,10 @@ _keltra() {
             mapfile -t COMPREPLY < <(compgen -f -- "$cur"); compopt -o filenames 2>/dev/null
             return ;;
     esac
-    local options=
+    local options= checks='-Werror -w -Wno-unused -Wno-undeclared -Wno-windows'
     case $command in
-        build|run) options='--tokens --resource --engine --target' ;;
+        build|run) options="--tokens --resource --engine --target $checks" ;;
+        check) options="--target $checks" ;;
     esac
     case $command in build|tokens) options+=' -o' ;; esac
     if [[ $cur == -* ]]; then
@@ -30,7 +31,7 @@ _keltra() {
         return
     fi
     case $command in
-        build|run|tokens)
+        build|run|check|tokens)
             # Source files (and folders to reach them); any file after --tokens.
             if [[ " ${COMP_WORDS[*]} " == *" --tokens "* ]]; then
                 mapfile -t COMPREPLY < <(compgen -f -- "$cur")

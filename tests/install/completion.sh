@@ -2,6 +2,7 @@
 # The bash completion of keltra: what it offers after each kind of word.
 # usage: completion.sh COMPLETION_SCRIPT
 set -u
+export LC_ALL=C          # the order the offers are compared in
 # shellcheck source=/dev/null
 source "$1"
 tmp=$(mktemp -d)
@@ -22,9 +23,10 @@ while IFS='|' read -r words want; do
     got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')
     [ "$got" = "$want" ] || { echo "FAIL: '$words': got '$got', want '$want'"; fail=1; }
 done <<'CASES'
-keltra |--version build dump reference run tokens
+keltra |--help --version build check dump reference run tokens
 keltra b|build
 keltra r|reference run
+keltra -|--help --version
 keltra build |a.kb b.kb src
 keltra build s|src
 keltra run --target |linux windows
@@ -32,8 +34,11 @@ keltra run --target w|windows
 keltra build --resource |bitmap, cursor, icon, rcdata, rtimage,
 keltra build --resource rc|rcdata,
 keltra build --resource rcdata,X|
-keltra build -|--engine --resource --target --tokens -o
-keltra run -|--engine --resource --target --tokens
+keltra build -|--engine --resource --target --tokens -Werror -Wno-undeclared -Wno-unused -Wno-windows -o -w
+keltra run --|--engine --resource --target --tokens
+keltra build -Wno-u|-Wno-undeclared -Wno-unused
+keltra check |a.kb b.kb src
+keltra check -|--target -Werror -Wno-undeclared -Wno-unused -Wno-windows -w
 keltra tokens -|-o
 keltra build --tokens |a.kb b.kb notes.txt src
 keltra build a.kb -o n|notes.txt
