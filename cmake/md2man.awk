@@ -1,6 +1,5 @@
 # Turns the Markdown of "keltra reference" into man page text: headings,
-# paragraphs, bullet lists, tables (for tbl) and `code`. Only what the
-# reference uses.
+# paragraphs, bullet lists, tables and `code`. Only what the reference uses.
 function text(s,    out, code) {
     gsub(/\\/, "\\e", s)
     gsub(/-/, "\\-", s)
@@ -15,34 +14,57 @@ function text(s,    out, code) {
     if (out ~ /^[.']/) out = "\\&" out
     return out
 }
-function cells(line,    n, i, parts, row) {
+# Splits a table row into cell[1..n]; returns n.
+function split_row(line, cell) {
     sub(/^\| */, "", line); sub(/ *\|$/, "", line)
-    n = split(line, parts, / *\| */)
-    row = ""
-    # The last column is a text block, so that long cells wrap.
-    for (i = 1; i < n; i++) row = row text(parts[i]) "\t"
-    return row "T{\n" text(parts[n]) "\nT}"
+    return split(line, cell, / *\| */)
 }
-function endtable() { if (intable) { print ".TE"; intable = 0 } }
-
-BEGIN { intable = 0; header = "" }
-/^\|/ {
-    if (!intable && header == "") { header = $0; next }
-    if (!intable) {                          # the separator row under the header
-        n = split(header, h, "|") - 2
-        spec = ""
-        for (i = 1; i < n; i++) spec = spec "l "
-        spec = spec "lx"
-        print ".TS"; print "tab(\t);"; print spec "."
-        print cells(header); print "_"
-        intable = 1; header = ""; next
+# A table of short cells becomes lines with tab stops at its columns'
+# widths (no tbl: it warns about long tables on some widths). One with
+# long cells becomes a tagged list: the other cells as the tag, the last
+# cell as the text.
+function flush_table(    r, i, n, cell, long, width, stops, at, row) {
+    if (!rows) return
+    long = 0
+    for (r = 1; r <= rows; r++) {
+        n = split_row(table[r], cell)
+        for (i = 1; i <= n; i++) {
+            if (length(cell[i]) > 30) long = 1
+            if (length(cell[i]) > width[i]) width[i] = length(cell[i])
+        }
     }
-    print cells($0); next
+    if (long) {
+        for (r = 2; r <= rows; r++) {
+            n = split_row(table[r], cell)
+            row = ""
+            for (i = 1; i < n; i++) row = row (i > 1 ? "  " : "") text(cell[i])
+            print ".TP"; print row; print text(cell[n])
+        }
+    } else {
+        stops = ""; at = 0
+        for (i = 1; i < n; i++) { at += width[i] + 3; stops = stops " " at "n" }
+        print ".PP"; print ".nf"; print ".ta" stops
+        for (r = 1; r <= rows; r++) {
+            n = split_row(table[r], cell)
+            row = ""
+            for (i = 1; i <= n; i++) row = row (i > 1 ? "\t" : "") text(cell[i])
+            print (r == 1 ? "\\fI" row "\\fR" : row)
+        }
+        print ".fi"
+    }
+    rows = 0
 }
-{ endtable() }
+
+BEGIN { rows = 0 }
+/^\|/ {
+    if (rows == 1 && $0 ~ /^[|:\- ]+$/) next   # the separator under the header
+    table[++rows] = $0
+    next
+}
+{ flush_table() }
 /^# /  { print ".SH \"" toupper(text(substr($0, 3))) "\""; next }
 /^## / { print ".SS \"" text(substr($0, 4)) "\""; next }
 /^$/   { print ".PP"; next }
 /^- /  { print ".IP \\(bu 2"; print text(substr($0, 3)); next }
        { sub(/^ +/, ""); print text($0) }
-END { endtable() }
+END { flush_table() }

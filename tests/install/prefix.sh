@@ -116,11 +116,12 @@ status=$?
 # The reference and the manual page come from the installed keltra.
 "$keltra" reference | cmp -s - "$prefix/share/doc/keltra/language.md" || bad "language.md differs"
 if command -v man >/dev/null; then
-    page=$(MANWIDTH=100 man -l "$prefix/share/man/man1/keltra.1" 2>&1)
-    for want in "keltra build" "--target linux|windows" "Statements and functions" PRINT FORSTART; do
+    page=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/keltra.1" 2>man.err)
+    for want in "keltra build" "--target linux|windows" "Statements and functions" PRINT FORSTART \
+                EVENT_MESSAGE; do
         [[ $page == *"$want"* ]] || bad "the manual page lacks '$want'"
     done
-    [[ $page == *"warning"* ]] && bad "man warns: $(echo "$page" | grep warning)"
+    [ -s man.err ] && bad "man warns: $(cat man.err)"
 fi
 
 [ $fail = 0 ] && echo "install: all checks passed"
