@@ -2,7 +2,6 @@
 // of the print statement into a program window.
 #include <climits>
 #include <cstring>
-#include <vector>
 #include "runtime/console_state.h"
 #include "ui/control_font.h"
 #include "ui/draw_common.h"
@@ -10,56 +9,6 @@
 // A font taller than this many pixels is made this tall: larger glyphs
 // cover any screen, and the system renders each glyph as a whole.
 enum { MAX_FONT_HEIGHT = 4096 };
-
-// Fonts given to controls that no keeper took, by control. A control
-// keeps the font it was sent until it gets another one or is destroyed;
-// each new font first deletes the fonts of controls that are gone, so the
-// table holds at most one font per control that still exists.
-namespace {
-struct ControlFont {
-    HWND control;
-    HFONT font;
-};
-std::vector<ControlFont> g_controlFonts;
-ControlFontKeeper g_keeper = nullptr;
-}
-
-void SetControlFontKeeper(ControlFontKeeper keeper) {
-    g_keeper = keeper;
-}
-
-static void DropFontsOfGoneControls() {
-    for (size_t i = 0; i < g_controlFonts.size();) {
-        if (IsWindow(g_controlFonts[i].control)) {
-            i++;
-            continue;
-        }
-        DeleteObject(g_controlFonts[i].font);
-        g_controlFonts[i] = g_controlFonts.back();
-        g_controlFonts.pop_back();
-    }
-}
-
-// Gives the control the font; its previous font is deleted once the
-// control no longer uses it.
-static void SetControlFont(HWND control, HFONT font) {
-    DropFontsOfGoneControls();
-    SendMessageA(control, WM_SETFONT, 0, 0);
-    SendMessageA(control, WM_SETFONT, (WPARAM)font, TRUE);
-    bool kept = g_keeper && g_keeper(control, font);
-    for (size_t i = 0; i < g_controlFonts.size(); i++) {
-        if (g_controlFonts[i].control != control) continue;
-        DeleteObject(g_controlFonts[i].font);
-        if (kept) {
-            g_controlFonts[i] = g_controlFonts.back();
-            g_controlFonts.pop_back();
-        } else {
-            g_controlFonts[i].font = font;
-        }
-        return;
-    }
-    if (!kept) g_controlFonts.push_back({control, font});
-}
 
 // Font 33: window or dialog, face, points, weight [, flags [, control id]].
 // Flags: 0x01 italic, 0x10 underline, 0x20 strike-out, bits 16-23 the
@@ -95,7 +44,7 @@ StatementRecord* Keltra::CmdSetFont(StatementRecord* rec) {
         HWND control = ControlOf(*this, target, v[3]);
         if (!control) return nullptr;
         HFONT font = CreateFontIndirectA(&lf);
-        if (font) SetControlFont(control, font);
+        if (font) GiveControlFont(control, font);
         return rec;
     }
     CKeltraWnd* w = dynamic_cast<CKeltraWnd*>(target);
