@@ -15,14 +15,19 @@
 
 enum : size_t { ENGINE_STACK_SIZE = 256u << 20 };
 
-// A missing or unreadable resource ends the process quietly. onMainThread:
+// A missing or unreadable resource is reported in one line: strip and a
+// cut-short copy both drop the archive at the end. onMainThread:
 // the big thread could not be made; nested calls then get a budget that
 // fits the main thread's usual 8 MB.
 static void RunProgram(bool onMainThread) {
     uint32_t size = 0;
     unsigned char* image =
         HostLoadResource(ResNumber(RES_RCDATA), ResText(PROGRAM_RESOURCE_NAME), &size);
-    if (!image) return;
+    if (!image) {
+        fputs("keltra-rt: this executable holds no program (a bare engine, or a program "
+              "stripped or cut short); build it again with keltra build\n", stderr);
+        return;
+    }
     UnscrambleImage(image, size);   // the loader's extra NUL after the bytes stays
     Keltra* k = new (std::nothrow) Keltra;
     if (k) {
