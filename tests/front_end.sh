@@ -44,8 +44,9 @@ check "dump of a token build" cmp raw.tok raw2.tok
 
 # Resources travel with the executable, and a failed build leaves nothing.
 printf 'abc' >data.bin
-check "build with a resource" "$keltra" build --engine "$rt" --resource rcdata,MYDATA,data.bin t.kb -o res.exe
-"$keltra" build --engine "$rt" --resource rcdata,X,missing.bin t.kb -o none.exe 2>/dev/null &&
+printf 'PRINT "r"\n' >r.kb
+check "build with a resource" "$keltra" build --engine "$rt" --resource rcdata,MYDATA,data.bin r.kb -o res.exe
+"$keltra" build --engine "$rt" --resource rcdata,X,missing.bin r.kb -o none.exe 2>/dev/null &&
     { echo "FAIL: built with a missing resource file"; fail=1; }
 [ -e none.exe ] && { echo "FAIL: a failed build left an executable"; fail=1; }
 
@@ -57,20 +58,71 @@ check "exit status 0" test $? -eq 0
 printf 'An error has occured\nLine number: 2\nPlease contact the program vendor\n70\n' >want.err
 check "report of an image without NUL" cmp nonul.err want.err
 
-# The bare engine has no program; a damaged archive is no program either:
-# both end quietly with status 0.
+# The bare engine has no program; a damaged archive or a stripped copy is
+# no program either: each says so in one line and ends with status 0.
 cp "$rt" bare.exe
 head -c -3 nonul.exe >cut.exe
 chmod +x cut.exe
-for exe in bare.exe cut.exe; do
-    out=$(./$exe 2>&1)
+strip -o stripped.exe nonul.exe
+for exe in bare.exe cut.exe stripped.exe; do
+    ./$exe >missing.out 2>missing.err
     check "$exe exits with 0" test $? -eq 0
-    check "$exe is quiet" test -z "$out"
+    check "$exe prints nothing" test ! -s missing.out
+    check "$exe says its program is missing" grep -q "^keltra-rt: this executable holds no program" missing.err
+    check "$exe says it in one line" test "$(wc -l <missing.err)" -eq 1
 done
+
+# A built program needs no libffi beside the C library: it runs from a
+# fresh folder with an empty environment.
+printf 'DECLARE "libc.so.6", abs(n: INT), INT\nabs -7\nPRINT SYSTEM_INT0\n' >ffi.kb
+check "build of a library call" "$keltra" build --engine "$rt" ffi.kb -o ffi.exe
+check "no libffi among the libraries it needs" sh -c "! readelf -d ffi.exe | grep NEEDED | grep -q libffi"
+mkdir fresh && cp ffi.exe fresh/
+check "runs with env -i from a fresh folder" test "$(cd fresh && env -i ./ffi.exe)" = "7 "
+
+# Files that are no source or no program are named so, in one line.
+for cmd in "run /bin/ls" "build /bin/ls -o x.exe" "dump /bin/ls" "dump $rt"; do
+    out=$("$keltra" $cmd 2>&1)
+    check "keltra $cmd fails" test $? -ne 0
+    check "keltra $cmd says why in one line" test "$(echo "$out" | wc -l)" -eq 1
+done
+check "run of a binary names it" sh -c "'$keltra' run /bin/ls 2>&1 | grep -q 'is an executable, not a source file'"
+check "dump of the bare engine names it" sh -c "'$keltra' dump '$rt' 2>&1 | grep -q 'without a Keltra program'"
+# Tokeniser errors stop after a bound too.
+for i in $(seq 1 30); do echo 'PRINT "open'; done >quotes.kb
+check "tokeniser errors stop after 20" test "$("$keltra" tokens quotes.kb -o q.tok 2>&1 | wc -l)" -eq 21
+
+# --help and -h print the usage and succeed.
+for opt in --help -h; do
+    check "keltra $opt" sh -c "'$keltra' $opt | grep -q '^usage:'"
+done
+
+# run explains an engine error: the report, then its meaning and the
+# source line, and a failing status; the program itself keeps status 0.
+printf 'DEF d: INT\nd = 0\nPRINT 1 / d\n' >div.kb
+"$keltra" run --engine "$rt" div.kb >div.out 2>div.err
+check "run of a failing program fails" test $? -eq 1
+printf 'An error has occured\nLine number: 3\nPlease contact the program vendor\n8\nkeltra: error 8 at line 3: division by zero (usually: a / b or a %% b with b equal to 0)\n    3 | PRINT 1 / d\n' >want.err
+check "run explains the report" cmp div.err want.err
+"$keltra" build --engine "$rt" div.kb -o div.exe && ./div.exe 2>div2.err
+check "the built program exits with 0" test $? -eq 0
+check "the built program keeps the bare report" test "$(tail -1 div2.err)" = 8
 
 # run passes the program's exit status and standard streams through.
 printf 'END\n' >end.kb
 check "run" "$keltra" run --engine "$rt" end.kb
+
+# The reference's error table names every code the engine can set, and
+# every statement of the table has a row with its arguments.
+"$keltra" reference >ref.md
+sed -n '/^## Error codes/,/^## Named constants/p' ref.md >codes.md
+for code in $(sed -n 's/^ *ERR_[A-Z_]* = \([0-9]*\),.*/\1/p' "$here/../src/engine/errors.h"); do
+    [ "$code" = 0 ] && continue
+    grep -q "^| $code | [^|]" codes.md || { echo "FAIL: error code $code is not in the reference"; fail=1; }
+done
+rows=$(sed -n '/^## Statements and functions by topic/,/^## Error codes/p' ref.md | grep -c '^| `[A-Z0-9]*` .*| `\|^| `[A-Z0-9]*` .*| none |')
+slots=$(grep -c '^    {[ 0-9]*, "[A-Z]' "$here/../tools/statements.cpp")
+check "every statement has a row with its arguments ($rows of $slots)" test "$rows" -eq "$slots"
 
 # The language reference is the one the tables make.
 "$keltra" reference >ref.md

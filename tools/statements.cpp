@@ -54,7 +54,7 @@ const StatementInfo kStatements[] = {
     {  7, "ENDIF", FL, 0, 0, "", "", "ends an IF block", 0},
     {218, "THEN", FL, 0, 0, "", "", "separates the condition of a one-line IF from its statement", 0},
     { 41, "SELECT", FL, 1, 1, "value", "", "starts a selection block: the first CASE equal to the value runs", 0},
-    { 42, "CASE", FL, 1, -1, "value [, value ...]", "", "one branch of a SELECT block", ST_NO_COUNT},
+    { 42, "CASE", FL, 1, -1, "value", "", "one branch of a SELECT block; CASE lines in a row share one body", ST_NO_COUNT},
     { 52, "DEFAULT", FL, 0, 0, "", "", "the branch of a SELECT block when no CASE matched", 0},
     { 43, "ENDSELECT", FL, 0, 0, "", "", "ends a SELECT block", 0},
     { 13, "GOTO", FL, 1, 1, "label | $textvariable", "", "continues after the label's line", ST_NAMES},
