@@ -27,12 +27,13 @@ StatementRecord* Keltra::CmdSetFont(StatementRecord* rec) {
     int given = rec->argCount - 2;
     if (!NumberArgs(*this, rec, 2, given, v)) return nullptr;
 
-    HDC screen = GetDC(target->Alive() ? target->m_hWnd : nullptr);
-    int height = -MulDiv(v[0], GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(target->Alive() ? target->m_hWnd : nullptr, screen);
+    HWND measured = target->Alive() ? target->m_hWnd : nullptr;
+    HDC screen = GetDC(measured);
+    int64_t height = -(int64_t)MulDiv(v[0], GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(measured, screen);
     if (height > MAX_FONT_HEIGHT) height = MAX_FONT_HEIGHT;
     if (height < -MAX_FONT_HEIGHT) height = -MAX_FONT_HEIGHT;
-    lf.lfHeight = height;
+    lf.lfHeight = (LONG)height;
     lf.lfWeight = v[1] & 0xFFFF;
     lf.lfItalic = (v[2] & 0x01) != 0;
     lf.lfUnderline = (v[2] & 0x10) != 0;
