@@ -83,6 +83,8 @@ DEF time: INT => t.kb:1:5: error: time is a keyword and cannot be a name; choose
 print:\nGOTO print => t.kb:1:1: error: print is a keyword and cannot be a label; choose another name
 TYPE rec\nname: STRING\nENDTYPE => t.kb:2:1: error: a member is declared with DEF; this line is a label named name; write: DEF name: STRING
 total: INT => t.kb:1:1: error: a variable is declared with DEF; this line is a label named total; write: DEF total: INT
+done: PRINT 1 => t.kb:1:7: error: a label line ends at its colon and the rest is ignored; put the statement on the next line
+x = 1\ndone: ' a comment after a label is ignored, which is harmless\nPRINT x => 
 DEF x AS INTEGER => t.kb:1:7: error: DEF writes the type after a colon: DEF x: INTEGER
 DEF x: INTEGER => t.kb:1:8: error: INTEGER is no type; the types are STRING, INT, FLOAT, DOUBLE, CHAR, WORD, UINT, INT64, UINT64, ISTRING, POINTER, MEMORY, FILE, BFILE, WINDOW, DIALOG and the program's own TYPEs
 # Habits of other dialects

@@ -314,7 +314,7 @@ void Checker::Statement(Span s, bool lineStart) {
         return KeywordStatement(s, lineStart);
     }
     if (first.kind == LEX_NAME && s.size() >= 2 && s[1].kind == LEX_COLON && !s[1].spaceBefore) {
-        if (s.size() == 2) return;
+        if (s.size() == 2 || (s[2].kind == LEX_OTHER && s[2].text == "'")) return;   // the rest is ignored
         bool inType = !blocks_.empty() && blocks_.back().slot == SLOT_TYPE;
         if (s[2].kind == LEX_NAME && (IsTypeName(s[2].text) || userTypes_.count(Upper(s[2].text))))
             return Error(first, std::string(inType ? "a member" : "a variable") +
