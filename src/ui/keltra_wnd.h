@@ -71,6 +71,12 @@ private:
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
 };
 
+// Messages a window gets about its controls (colours, owner drawing,
+// tooltip texts) are answered by the control layer, which installs this
+// hook (ui/ does not include dialogs/). True with *result set when answered.
+typedef bool (*ControlMessageHook)(HWND parent, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+void SetControlMessageHook(ControlMessageHook hook);
+
 // A pen of the window's line style and width in the given colour, for one
 // statement (the caller deletes it).
 HPEN ShapePen(const CKeltraWnd* w, COLORREF colour);

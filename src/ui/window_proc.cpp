@@ -11,6 +11,10 @@ static CWnd* g_creating = nullptr;
 
 void SetCreatingObject(CWnd* w) { g_creating = w; }
 
+static ControlMessageHook g_controlMessages = nullptr;
+
+void SetControlMessageHook(ControlMessageHook hook) { g_controlMessages = hook; }
+
 static LRESULT CALLBACK KeltraWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     CWnd* base = CWnd::FromHandle(h);
     if (!base && g_creating) {
@@ -97,6 +101,13 @@ LRESULT CKeltraWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (OnMdiCommand(wp)) return 0;
         break;
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+    case WM_DRAWITEM: case WM_NOTIFY: {
+        LRESULT r;
+        if (!handled && g_controlMessages && g_controlMessages(m_hWnd, msg, wp, lp, &r)) return r;
+        break;
+    }
     }
     return handled ? handled : DefaultProc(msg, wp, lp);
 }
