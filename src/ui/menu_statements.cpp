@@ -126,7 +126,7 @@ StatementRecord* Keltra::CmdLoadMenu(StatementRecord* rec) {
     }
     CWnd* w = MenuWindow(*this, rec);
     if (!w) return nullptr;
-    HMENU bar = *name || IS_INTRESOURCE(name) ? LoadMenuA(GetModuleHandleA(nullptr), name) : nullptr;
+    HMENU bar = IS_INTRESOURCE(name) || *name ? LoadMenuA(GetModuleHandleA(nullptr), name) : nullptr;
     SetResultInt(rec, bar && GiveBar(w->m_hWnd, bar) ? 1 : 0);
     return rec;
 }
