@@ -1,10 +1,9 @@
 // CColorControl and the control window base: colours, creation,
 // subclassing, and the parent's messages about its controls.
 //
-// Not done: fonts are never set here (m_font stays null until a font
-// statement sets one).
 #include "dialogs/color_control.h"
 #include "ui/keltra_wnd.h"
+#include "ui/control_font.h"
 #include <commctrl.h>
 
 CColorControl::CColorControl() {
@@ -158,4 +157,17 @@ bool AnswerControlMessage(HWND parent, UINT msg, WPARAM wp, LPARAM lp, LRESULT* 
     return false;
 }
 
-void InstallControlMessages() { SetControlMessageHook(AnswerControlMessage); }
+// A font the font statement gave one of our controls is the control's:
+// it goes with the control object.
+static bool KeepControlFont(HWND control, HFONT font) {
+    CControlWnd* c = ControlObject(control);
+    if (!c) return false;
+    if (c->m_font && c->m_font != font) DeleteObject(c->m_font);
+    c->m_font = font;
+    return true;
+}
+
+void InstallControlMessages() {
+    SetControlMessageHook(AnswerControlMessage);
+    SetControlFontKeeper(KeepControlFont);
+}

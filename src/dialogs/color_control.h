@@ -132,7 +132,8 @@ CControlWnd* ControlObject(HWND child);
 // Colour, owner-draw and tooltip messages a parent gets about its
 // controls. True with *result set when answered.
 bool AnswerControlMessage(HWND parent, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
-// Installs AnswerControlMessage into the program windows' procedure.
+// Installs AnswerControlMessage into the program windows' procedure, and
+// the keeper of the fonts the font statement gives controls.
 void InstallControlMessages();
 
 // Bitmap-text controls: the image a text names (a path when it holds ':',
