@@ -39,12 +39,9 @@ std::string NotSourceReason(const std::string& text) {
 std::string NotTokenTextReason(const std::string& text) {
     std::string magic = Magic(text);
     if (!magic.empty()) return "is " + magic + " without a Keltra program";
+    // A token text may hold any byte but NUL, which only ends it.
     size_t end = text.find('\0');
     if (end != std::string::npos && end + 1 < text.size()) return "is no Keltra program or token text";
-    for (size_t i = 0; i < text.size() && i < end; i++) {
-        unsigned char c = (unsigned char)text[i];
-        if (c < 0x20 && c != '\r' && c != '\n' && c != '\t') return "is no Keltra program or token text";
-    }
     return "";
 }
 
