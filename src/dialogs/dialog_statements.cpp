@@ -8,46 +8,22 @@
 #include "data/data_state.h"
 #include <cstring>
 
-static void* ReadObjectCell(const unsigned char* cell) {
-    void* p;
-    memcpy(&p, cell, sizeof p);
-    return p;
-}
-
 // Slot 128: defines a dialog; nothing is shown yet.
 StatementRecord* Keltra::CmdCreateDialog(StatementRecord* rec) {
-    if (rec->argCount != 9) return Fail(ERR_ARG_COUNT);
-    Variable* var = FindVariable(rec->argText[0], nullptr, 0);
-    if (!var) return error ? nullptr : Fail(ERR_NOT_FOUND);
-    if (var->type != T_DIALOG || !var->data) return Fail(ERR_TYPE);
-    if (ReadObjectCell(var->data)) return Fail(ERR_ALREADY_OPEN);
-    int32_t n[5];
-    if (!NumberArgs(*this, rec, 1, 5, n)) return nullptr;
-    HWND parent = nullptr;
-    ValueRecord v;
-    if (EvaluateArgument(&v, rec, 6, T_WINDOW)) {
-        CWnd* p = LiveObject(*this, v.handle);
-        if (p && p->Alive()) parent = p->m_hWnd;
-    } else {
-        if (error == ERR_NONE || error == ERR_SYNTAX || error == ERR_NOT_FOUND) return nullptr;
-        error = 0;   // anything that is not a window: no parent
-    }
-    if (!EvaluateArgument(&v, rec, 7, T_STRING)) return nullptr;
-    char title[255];
-    CopyBounded(title, v.text ? v.text : "", 254);
-    Variable* handler = FindVariable(rec->argText[8], nullptr, 0);
-    if (!handler) return error ? nullptr : Fail(ERR_TYPE);
-    if (handler->type != T_LABEL_0 || handler->isDll) return Fail(ERR_TYPE);
+    OpenArgs a;
+    if (!ReadOpenArgs(*this, rec, T_DIALOG, T_WINDOW, &a)) return nullptr;
+    int32_t* n = a.n;
+    HWND parent = a.parent && a.parent->Alive() ? a.parent->m_hWnd : nullptr;
 
     CKeltraDlg* d = new (std::nothrow) CKeltraDlg(parent);
     if (!d) return Fail(ERR_NO_MEMORY);
     RegisterObject(*this, d);
-    memcpy(var->data, &d, sizeof d);
-    d->m_strHandler = handler->name;
+    WriteObjectCell(a.var->data, d);
+    d->m_strHandler = a.handler->name;
     d->m_pInterp = this;
     d->m_pTemplate->SetHeader((uint32_t)n[4] | 0x80000000u | DS_MODALFRAME, d->UnitsX(n[0]), d->UnitsY(n[1]),
                               d->UnitsW(n[0], n[2]), d->UnitsH(n[1], n[3]));
-    d->m_pTemplate->SetTitle(title);
+    d->m_pTemplate->SetTitle(a.title);
     d->m_pTemplate->SetFont("MS Sans Serif", 8);
     return error ? nullptr : rec;
 }

@@ -17,3 +17,20 @@ int32_t* IntVariableArg(Keltra& k, StatementRecord* rec, int index);
 // The child of w's system window with program identifier id (id + 2024),
 // else null with error 30.
 HWND ControlOf(Keltra& k, CWnd* w, int32_t id);
+
+// The nine arguments of the statements that open a window or define a
+// dialog: an empty variable of varType (14 for another type, 26 when it
+// holds an object), x, y, width, height, style, the parent (evaluated as
+// parentType; anything that is not one gives no parent), the title (at
+// most 254 characters) and the handler subroutine (14 for anything else).
+struct OpenArgs {
+    Variable* var;
+    int32_t n[5];
+    CWnd* parent;
+    char title[255];
+    Variable* handler;
+};
+bool ReadOpenArgs(Keltra& k, StatementRecord* rec, int varType, int parentType, OpenArgs* out);
+// The object address a WINDOW or DIALOG cell holds, and storing one.
+void* ReadObjectCell(const unsigned char* cell);
+void WriteObjectCell(unsigned char* cell, void* object);

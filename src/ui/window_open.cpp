@@ -10,14 +10,6 @@
 
 enum { MDI_CLIENT_ID = 3244, MDI_FIRST_CHILD = 0x4050 };
 
-static void* ReadObjectCell(const unsigned char* cell) {
-    void* p;
-    memcpy(&p, cell, sizeof p);
-    return p;
-}
-
-static void WriteObjectCell(unsigned char* cell, void* p) { memcpy(cell, &p, sizeof p); }
-
 // The frame's "Window" menu and its MDI client, which becomes the frame
 // link: MDI children are created inside it.
 static void MakeMdiClient(CKeltraWnd* w, int show) {
@@ -40,34 +32,17 @@ static void MakeMdiClient(CKeltraWnd* w, int show) {
 
 // Slot 8: opens a window into an empty WINDOW variable.
 StatementRecord* Keltra::CmdOpenWindow(StatementRecord* rec) {
-    if (rec->argCount != 9) return Fail(ERR_ARG_COUNT);
-    Variable* var = FindVariable(rec->argText[0], nullptr, 0);
-    if (!var) return error ? nullptr : Fail(ERR_NOT_FOUND);
-    if (var->type != T_WINDOW || !var->data) return Fail(ERR_TYPE);
-    if (ReadObjectCell(var->data)) return Fail(ERR_ALREADY_OPEN);
-    int32_t n[5];
-    if (!NumberArgs(*this, rec, 1, 5, n)) return nullptr;
-    CWnd* parent = nullptr;
-    ValueRecord v;
-    if (EvaluateArgument(&v, rec, 6, T_WINDOW_OR_DIALOG)) {
-        parent = LiveObject(*this, v.handle);
-    } else {
-        if (error == ERR_NONE || error == ERR_SYNTAX || error == ERR_NOT_FOUND) return nullptr;
-        error = 0;   // anything that is not a window: no parent
-    }
-    if (!EvaluateArgument(&v, rec, 7, T_STRING)) return nullptr;
-    char title[255];
-    CopyBounded(title, v.text ? v.text : "", 254);
-    Variable* handler = FindVariable(rec->argText[8], nullptr, 0);
-    if (!handler) return error ? nullptr : Fail(ERR_TYPE);
-    if (handler->type != T_LABEL_0 || handler->isDll) return Fail(ERR_TYPE);
+    OpenArgs a;
+    if (!ReadOpenArgs(*this, rec, T_WINDOW, T_WINDOW_OR_DIALOG, &a)) return nullptr;
+    const int32_t* n = a.n;
+    CWnd* parent = a.parent;
     if (!RegisterWindowClasses(*this)) return Fail(ERR_UNAVAILABLE);
 
     CKeltraWnd* w = new (std::nothrow) CKeltraWnd;
     if (!w) return Fail(ERR_NO_MEMORY);
     RegisterObject(*this, w);
-    WriteObjectCell(var->data, w);     // stays even when creation fails
-    w->m_strHandler = handler->name;
+    WriteObjectCell(a.var->data, w);     // stays even when creation fails
+    w->m_strHandler = a.handler->name;
     w->m_pInterp = this;
     w->m_pFrameLink = nullptr;
 
@@ -88,7 +63,7 @@ StatementRecord* Keltra::CmdOpenWindow(StatementRecord* rec) {
     HWND sysParent = parentWnd ? parentWnd->m_pFrameLink : parentDlg ? parentDlg->m_hWnd : nullptr;
 
     SetCreatingObject(w);
-    HWND h = CreateWindowExA(exStyle, WindowClassName(mdiFrame), title, style, n[0], n[1], n[2], n[3],
+    HWND h = CreateWindowExA(exStyle, WindowClassName(mdiFrame), a.title, style, n[0], n[1], n[2], n[3],
                              sysParent, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetCreatingObject(nullptr);
     if (!h || !LiveObject(*this, reinterpret_cast<uintptr_t>(w)) || !w->Alive()) {
