@@ -17,8 +17,18 @@ static std::string Escaped(const char* text) {   // for a Markdown table cell
     return out;
 }
 
+static std::string ExampleOf(int slot) {
+    for (int i = 0; i < kSlotExampleCount; i++)
+        if (kSlotExamples[i].slot == slot) {
+            std::string out = "`" + Escaped(kSlotExamples[i].code) + "`";
+            if (kSlotExamples[i].prints[0]) out += std::string(" prints ") + Escaped(kSlotExamples[i].prints);
+            return out;
+        }
+    return "";
+}
+
 static std::string TopicTable(int topic) {
-    std::string out = "| Statement | Arguments | Result | Meaning | Slot |\n|---|---|---|---|---:|\n";
+    std::string out = "| Statement | Arguments | Result | Meaning | Example | Slot |\n|---|---|---|---|---|---:|\n";
     for (int i = 0; i < kStatementCount; i++) {
         const StatementInfo& st = kStatements[i];
         if (st.topic != topic) continue;
@@ -31,7 +41,7 @@ static std::string TopicTable(int topic) {
         out += st.result[0] ? st.result : "";
         out += " | ";
         if (st.flags & ST_WINDOWS) out += "**Windows** ";
-        out += Escaped(st.meaning) + " | " + std::to_string(st.slot) + " |\n";
+        out += Escaped(st.meaning) + " | " + ExampleOf(st.slot) + " | " + std::to_string(st.slot) + " |\n";
     }
     return out;
 }

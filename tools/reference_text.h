@@ -5,3 +5,12 @@
 extern const char kReferenceGuide[];       // from the title to the checks
 extern const char* const kTopicExamples[]; // one example per statement topic
 extern const char kReferenceErrorsIntro[];
+
+// A short use of one statement, and what it prints when that is fixed.
+struct SlotExample {
+    int slot;
+    const char* code;
+    const char* prints;
+};
+extern const SlotExample kSlotExamples[];
+extern const int kSlotExampleCount;
