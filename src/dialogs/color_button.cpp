@@ -34,14 +34,6 @@ static void ShowTextBitmap(HWND h, const char* text, UINT getImage, UINT setImag
 static bool IsBitmapButton(HWND h) { return (GetWindowLongA(h, GWL_STYLE) & BS_BITMAP) != 0; }
 static bool IsBitmapStatic(HWND h) { return (GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP; }
 
-// The draw requests of an owner-drawn button go to its parent: program
-// windows hand them to AnswerControlMessage; the dialog procedure does
-// not yet, so a dialog's push buttons keep the system's drawing.
-static bool ParentDrawsItems(HWND button) {
-    CWnd* parent = CWnd::FromHandle(GetParent(button));
-    return parent && !parent->IsDialog();
-}
-
 // Push buttons are drawn by DrawItem in the control's colours; check
 // boxes, radio buttons (of every kind: a three-state box drawn by its
 // owner would lose its mark), group boxes and bitmap buttons keep the
@@ -53,7 +45,7 @@ void CColorButton::OnAttached() {
         char text[MAX_PATH] = "";
         GetWindowTextA(m_hWnd, text, sizeof text);
         ShowTextBitmap(m_hWnd, text, BM_GETIMAGE, BM_SETIMAGE);
-    } else if ((kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) && ParentDrawsItems(m_hWnd)) {
+    } else if ((kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)) {
         SendMessageA(m_hWnd, BM_SETSTYLE, (WPARAM)((style & 0xFFFF) | BS_OWNERDRAW), TRUE);
     }
 }

@@ -2,6 +2,7 @@
 // and its window procedure.
 #include "dialogs/keltra_dlg.h"
 #include "ui/events.h"
+#include "dialogs/color_control.h"
 #include <cmath>
 
 static const char kDialogProp[] = "KeltraDialog";   // the test watcher leaves these alone
@@ -107,6 +108,16 @@ INT_PTR CALLBACK CKeltraDlg::DialogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
         return TRUE;
     }
     CKeltraDlg* d = static_cast<CKeltraDlg*>(CWnd::FromHandle(h));
+    // The controls' colours and the drawing of owner-drawn push buttons,
+    // as on a window.
+    if (d && ((msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_DRAWITEM)) {
+        LRESULT r = 0;
+        if (AnswerControlMessage(h, msg, wp, lp, &r)) {
+            if (msg != WM_DRAWITEM) return (INT_PTR)r;   // a brush goes back as the result
+            SetWindowLongPtrA(h, DWLP_MSGRESULT, r);
+            return TRUE;
+        }
+    }
     if (d && msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
         d->OnCommand(wp);
         return TRUE;
