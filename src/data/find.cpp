@@ -5,11 +5,19 @@
 //
 // The name text is only read, never cut: the parts are kept as pointers
 // and lengths.
+//
+// Work bounded by the text: selecting an element evaluates its index,
+// which may hold further names with indexes of their own. Such work is
+// done at most once per lookup: no fall-back may take the same text again
+// after a path that ran it has failed, or every level of nesting doubles
+// the work of the levels inside it. So the call fall-back is only for a
+// name that matched no record (see Lookup).
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"
 
-static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCall, bool fallBack);
+static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCall, bool fallBack,
+                        bool* matched = nullptr);
 
 // A record laid out as NewStatementRecord makes it, for the call
 // fall-back (one per nesting), the bodies of calls and other work that
@@ -204,7 +212,10 @@ static Variable* CallFallBack(Keltra& k, const char* text) {
     return result;
 }
 
-static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCall, bool fallBack) {
+// *matched (when given) tells whether a record of the name was found and
+// its element or member could then not be selected.
+static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCall, bool fallBack,
+                        bool* matched) {
     const char* s = SkipBlanks(text);
     const char* end;
     const char* dot = FindMemberDot(s, &end);
@@ -231,16 +242,28 @@ static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCa
 
     Variable* r = MatchName(k, list ? list : &k.stdoutVar, p, (size_t)(q - p));
     if (r && deref) r = r->pointee;
+    bool selectFailed = false;
     if (r) {
         Variable* found = Resolve(k, r, bracket, nameEnd, member);
         if (found) return found;
+        selectFailed = true;
     } else if (!list && fallBack && k.scopeList.Count() > 0 && k.scopeList.Head()) {
-        Variable* global = Lookup(k, s, static_cast<Variable*>(k.scopeList.Head()), 0, false);
+        Variable* global = Lookup(k, s, static_cast<Variable*>(k.scopeList.Head()), 0, false, &selectFailed);
         if (global) return global;
     }
+    if (matched) *matched = selectFailed;
     if (!k.error) k.error = ERR_NOT_FOUND;
-    if (allowCall && k.error != ERR_RANGE) return CallFallBack(k, s);
-    return nullptr;
+    if (!allowCall || k.error == ERR_RANGE) return nullptr;
+    // A record matched, and its index (or member) has been evaluated and
+    // failed: the text names a variable, not a statement. Running it as
+    // one would only look the same name up again through the decoder,
+    // evaluating the index a second time (twice per level of nesting) and
+    // fail; it fails here with the code that fall-back ended with.
+    if (selectFailed) {
+        k.error = ERR_NOT_FOUND;
+        return nullptr;
+    }
+    return CallFallBack(k, s);
 }
 
 Variable* Keltra::FindVariable(char* name, Variable* list, int allowCall) {

@@ -12,7 +12,9 @@
 // operator or second index. Only hits in the main list are remembered: a
 // miss, the globals behind a subroutine's chain, an element that is not
 // there and the call fall-back go the whole way through FindVariable each
-// time (the memo path changes nothing before it gives up).
+// time (the memo path changes nothing before it gives up, and evaluates
+// nothing: an index it reads is a plain name or digits, so the whole
+// lookup after it is the first to evaluate anything nested).
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"

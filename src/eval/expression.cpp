@@ -274,6 +274,15 @@ double FinishExpression(Keltra& k, ExprState& st) {
 }
 
 // An expression longer than 1,023 characters fails with ERR_TOO_LONG.
+//
+// Work bounded by the text: each path below that declines (RunNumeric,
+// RunTextJoin, and inside RunCompiled a plain numeric level or a direct
+// call) does so before it has evaluated anything nested: it reads names
+// through their memos, whose texts hold no operator and no index but a
+// plain name or digits. The path that then takes the text is the first
+// to evaluate its inner parts, so each part is evaluated once. A fall-back
+// taken after nested work would redo that work at every level of nesting
+// and double it per level (see the call fall-back in data/find.cpp).
 double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
     textResult = 0;
     if (!text) text = "";

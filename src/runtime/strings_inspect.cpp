@@ -74,7 +74,15 @@ StatementRecord* Keltra::CmdSizeOf(StatementRecord* rec) {
         break;
     }
     default: {
-        Variable* named = FindVariable(rec->argText[0], nullptr, 0);
+        // The record the argument's lookup found; looking its text up again
+        // would evaluate its index, with everything nested in it, a second
+        // time (twice per level of SIZEOF nested in an index). A result
+        // variable stands for a name run as a statement: the text itself
+        // names no variable, as the lookup then finds.
+        Variable* named = v.variable;
+        if (!named || named == sysInt || named == sysFloat || named == sysDouble || named == sysPointer ||
+            named == sysInt64)
+            named = FindVariable(rec->argText[0], nullptr, 0);
         if (!named) return error ? nullptr : Fail(ERR_NOT_FOUND);
         if (named->type < T_COUNT) size = (int64_t)kTypes[named->type].elementSize * named->count;
     }
