@@ -7,3 +7,4 @@ void BindWindowStatements(Keltra& k);   // window_*.cpp
 void BindEvents(Keltra& k);             // events.cpp
 void BindDrawing(Keltra& k);            // draw_*.cpp
 void BindMenus(Keltra& k);              // menu_*.cpp
+void BindImages(Keltra& k);             // image_*.cpp, print_*.cpp
