@@ -9,6 +9,8 @@ void Keltra::BindWindows() {
     BindEvents(*this);
     BindDrawing(*this);
     BindMenus(*this);
+    BindImages(*this);
     BindDialogParts(*this);
     BindDialogStatements(*this);
+    BindControlCommand(*this);
 }
