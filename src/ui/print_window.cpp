@@ -65,22 +65,23 @@ StatementRecord* Keltra::CmdPrintWindow(StatementRecord* rec) {
     CKeltraWnd* w = WindowArg(*this, rec, 0);
     if (!w) return nullptr;
     if (w->m_pPrintDC) return rec;   // asked again from the page's own paint handler
+    // Handlers run while the dialog is up and while the page is drawn, and
+    // may close the window: the object stays until this statement is done.
+    w->m_nInProc++;
     PRINTDLGA pd = {};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = w->Alive() ? w->m_hWnd : nullptr;
     pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PRINT_DIALOG_OPTIONS;
-    if (!PrintDlgA(&pd) || !pd.hDC) {
-        FreePrinterSettings(pd);
-        return error ? nullptr : rec;
+    bool confirmed = PrintDlgA(&pd) && pd.hDC;
+    // A window closed, or a handler failed, while the dialog was up: nothing
+    // is printed.
+    if (confirmed && !error && !w->m_bDeletePending && w->Alive()) {
+        w->m_pPrintDC = pd.hDC;
+        PrintJob(*this, w, pd.hDC, Landscape(pd.hDevMode));
+        w->m_pPrintDC = nullptr;
     }
-    // The page's paint handler may close the window: the object stays
-    // until this statement has done with it.
-    w->m_nInProc++;
-    w->m_pPrintDC = pd.hDC;
-    PrintJob(*this, w, pd.hDC, Landscape(pd.hDevMode));
-    w->m_pPrintDC = nullptr;
     FreePrinterSettings(pd);
-    DeleteDC(pd.hDC);
+    if (pd.hDC) DeleteDC(pd.hDC);
     if (--w->m_nInProc == 0 && w->m_bDeletePending) delete w;
     return error ? nullptr : rec;
 }
