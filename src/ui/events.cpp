@@ -3,6 +3,7 @@
 // through.
 #include "ui/events.h"
 #include "ui/keltra_wnd.h"
+#include "ui/browser_host.h"
 #include "data/data_state.h"
 #include "flow/flow.h"
 #include "ui/bind.h"
@@ -148,8 +149,13 @@ static StatementRecord* WaitEvent(Keltra& k, StatementRecord* rec, bool wait) {
             if (LiveObject(k, reinterpret_cast<uintptr_t>(w)) && TakeMessage(w, &m)) { target = w; break; }
     }
     if (!target) return k.error ? nullptr : rec;
-    bool dialogKeys = target->IsDialog() || static_cast<CKeltraWnd*>(target)->m_bDlgKeys;
-    if (!(dialogKeys && IsDialogMessageA(target->m_hWnd, &m))) {
+    // A window with a browser hands its keys to the page first, then to
+    // dialog-style handling (tab between the page and other children).
+    CBrowserHost* browser = target->IsDialog() ? nullptr : static_cast<CKeltraWnd*>(target)->m_pBrowser;
+    bool key = m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST;
+    bool dialogKeys = target->IsDialog() || static_cast<CKeltraWnd*>(target)->m_bDlgKeys || (browser && key);
+    bool used = browser && browser->TranslateKey(&m);
+    if (!used && !(dialogKeys && IsDialogMessageA(target->m_hWnd, &m))) {
         TranslateMessage(&m);
         DispatchQueued(m);
     }

@@ -2,6 +2,7 @@
 // bracket BeginDraw/EndDraw, painting, erasing and the cursor.
 #include "ui/keltra_wnd.h"
 #include "ui/events.h"
+#include "ui/browser_host.h"
 
 CKeltraWnd::CKeltraWnd() {
     m_hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // the arrow
@@ -9,6 +10,8 @@ CKeltraWnd::CKeltraWnd() {
 }
 
 CKeltraWnd::~CKeltraWnd() {
+    if (m_pBrowser) m_pBrowser->Destroy();
+    m_pBrowser = nullptr;
     for (CWnd* c : m_controls) DeleteWindowObject(c);
     m_controls.clear();
     if (Alive()) ::DestroyWindow(m_hWnd);   // the MDI client goes with it

@@ -7,6 +7,8 @@
 #include "ui/wnd.h"
 #include <vector>
 
+class CBrowserHost;
+
 class CKeltraWnd : public CWnd {
 public:
     CKeltraWnd();
@@ -23,7 +25,7 @@ public:
     HDC m_pEraseDC = nullptr;        // the same, during the erase event
     HDC m_pDrawDC = nullptr;         // the context BeginDraw handed out
     int m_nDrawDepth = 0;            // BeginDraw calls not yet matched by EndDraw
-    void* m_pBrowser = nullptr;      // embedded browser control (not built: always null)
+    CBrowserHost* m_pBrowser = nullptr;   // browser filling the client area (flag 0x100)
     int m_bCanGoBack = 0, m_bCanGoForward = 0;
     std::string m_strURL, m_strHeaders, m_strPostData;
     int m_bAllowNavigate = 1;

@@ -4,6 +4,7 @@
 #include "ui/events.h"
 #include "ui/ui_args.h"
 #include "ui/window_class.h"
+#include "ui/browser_host.h"
 #include "data/data_state.h"
 #include "runtime/console_state.h"
 #include <cstring>
@@ -76,6 +77,9 @@ StatementRecord* Keltra::CmdOpenWindow(StatementRecord* rec) {
     else if (style & 0x01000000) show = SW_SHOWMAXIMIZED;
     ShowWindow(h, show);
     if (mdiFrame && w->Alive()) MakeMdiClient(w, show);
+    // A browser that cannot be made leaves the window without one.
+    else if ((flags & CKeltraWnd::FLAG_BROWSER) && LiveObject(*this, reinterpret_cast<uintptr_t>(w)) && w->Alive())
+        w->m_pBrowser = CBrowserHost::Create(w);
     ListAddHead(*this, w);
     SetResultInt(rec, 1);
     return error ? nullptr : rec;

@@ -4,6 +4,7 @@
 #include "ui/keltra_wnd.h"
 #include "ui/events.h"
 #include "ui/window_class.h"
+#include "ui/browser_host.h"
 
 // The object whose system window is being created: its first messages
 // arrive before CreateWindowEx returns the handle.
@@ -101,6 +102,12 @@ LRESULT CKeltraWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (OnMdiCommand(wp)) return 0;
         break;
+    case WM_SIZE: {
+        // The browser keeps filling the client area.
+        LRESULT r = handled ? handled : DefaultProc(msg, wp, lp);
+        if (m_pBrowser && Alive()) m_pBrowser->Resize(LOWORD(lp), HIWORD(lp));
+        return r;
+    }
     case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
     case WM_DRAWITEM: case WM_NOTIFY: {
