@@ -4,6 +4,7 @@
 
 void BindDialogParts(Keltra& k);   // dialogs/bind_dialogs.cpp: controls
 void BindDialogStatements(Keltra& k);   // dialog_statements.cpp, pickers.cpp: dialogs
+void BindControlCommand(Keltra& k);     // command_*.cpp: the control-command statement
 
 void BindAddControls(Keltra& k);        // add_controls.cpp
 void BindScrollStatements(Keltra& k);   // scroll_statements.cpp
