@@ -76,7 +76,7 @@ try() {
     local name=$1 out status start
     shift
     (
-        "$@" keltra --version | sed 's/^/    /'
+        "$@" sh -c 'command -v keltra && keltra --version' | sed 's/^/    /'
         out=$(echo Ada | "$@" sh -c 'keltra build echo.kb -o echo && ./echo')
         [ "$out" = "$want" ] || { echo "  linux build and run: '$out'"; exit 1; }
         "$@" keltra build --target windows echo.kb -o echo.exe ||
