@@ -105,23 +105,28 @@ void CBrowserHost::LeaveEvent() {
 
 // Drawing is held while the control moves, then the window and the
 // control are drawn once. A hidden window is left hidden: turning drawing
-// back on would show it.
+// back on would show it. The messages sent here reach the handler, which
+// may close the window: the host stays until the end.
 void CBrowserHost::Resize(int cx, int cy) {
-    if (!m_ole || !IsWindow(m_hParent)) return;
+    if (!m_ole || !IsWindow(m_hParent) || m_bSizing) return;
+    AddRef();
+    m_bSizing = true;
     bool visible = IsWindowVisible(m_hParent) != 0;
     if (visible) SendMessageA(m_hParent, WM_SETREDRAW, FALSE, 0);
     IOleInPlaceObject* place = nullptr;
-    if (SUCCEEDED(m_ole->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&place)))) {
+    if (m_ole && SUCCEEDED(m_ole->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&place)))) {
         RECT r = {0, 0, cx, cy};
         place->SetObjectRects(&r, &r);
         HWND h = nullptr;
         if (SUCCEEDED(place->GetWindow(&h)) && h) ShowWindow(h, SW_SHOWNA);
         place->Release();
     }
-    if (visible) {
+    if (visible && IsWindow(m_hParent)) {
         SendMessageA(m_hParent, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(m_hParent, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+    m_bSizing = false;
+    Release();
 }
 
 bool CBrowserHost::TranslateKey(MSG* m) {

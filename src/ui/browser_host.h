@@ -91,4 +91,5 @@ private:
     DWORD m_cookie = 0;
     int m_nEvents = 0;             // events of the control under way
     bool m_bClosing = false;       // Destroy came during an event
+    bool m_bSizing = false;        // Resize under way (the control may ask again)
 };

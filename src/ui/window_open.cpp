@@ -77,9 +77,13 @@ StatementRecord* Keltra::CmdOpenWindow(StatementRecord* rec) {
     else if (style & 0x01000000) show = SW_SHOWMAXIMIZED;
     ShowWindow(h, show);
     if (mdiFrame && w->Alive()) MakeMdiClient(w, show);
-    // A browser that cannot be made leaves the window without one.
-    else if ((flags & CKeltraWnd::FLAG_BROWSER) && LiveObject(*this, reinterpret_cast<uintptr_t>(w)) && w->Alive())
-        w->m_pBrowser = CBrowserHost::Create(w);
+    // A browser that cannot be made leaves the window without one; so does
+    // a handler that closed the window while the browser was being made.
+    else if ((flags & CKeltraWnd::FLAG_BROWSER) && LiveObject(*this, reinterpret_cast<uintptr_t>(w)) && w->Alive()) {
+        CBrowserHost* browser = CBrowserHost::Create(w);
+        if (browser && LiveObject(*this, reinterpret_cast<uintptr_t>(w))) w->m_pBrowser = browser;
+        else if (browser) browser->Destroy();
+    }
     ListAddHead(*this, w);
     SetResultInt(rec, 1);
     return error ? nullptr : rec;
