@@ -77,6 +77,18 @@ DECLARE add(a: INT, b: INT)\nGOSUB add, 1\nEND\nSUB add\nRETURN a + b => t.kb:2:
 DEF s: STRING\ns = "abc"\nPRINT LEN(s) => t.kb:3:7: error: LEN is no function here; write SIZEOF(text)
 DEF s: STRING\ns = "abc"\nPRINT MID$(s, 2, 1) => t.kb:3:7: error: MID$ is no function here; write SUBSTRING(text, start, length)
 DEF a[3]: INT\nPRINT a(1) => t.kb:2:7: error: an element is written with brackets: a[1]
+# Text against number, where both kinds are known
+DEF n: INT\nn = 3\nPRINT "Total: " + n => t.kb:3:17: error: a text and a number do not mix under +; make the number a text with NUMBERTOTEXT(n), or the text a number with TEXTTODOUBLE("Total: ")
+DEF s: STRING\ns = "1"\nIF s = 1 THEN PRINT s => t.kb:3:6: error: a text and a number do not mix under =; make the number a text with NUMBERTOTEXT(1), or the text a number with TEXTTODOUBLE(s)
+DEF n: INT\nn = "5"\nPRINT n => t.kb:2:5: error: n holds a number and a text does not convert to it; write n = TEXTTODOUBLE("5")
+DEF s: STRING\ns = 5\nPRINT s => t.kb:2:5: error: s holds a text and a number does not convert to it; write s = NUMBERTOTEXT(5)
+DEF c: CHAR\nc = "a"\nPRINT c + 1, "x" + NUMBERTOTEXT(2), "a" + "b" = "ab" => 
+DECLARE f(n: STRING)\nn = 5\nPRINT n + 1\nf "a"\nEND\nSUB f\nPRINT n + "b"\nRETURN => 
+# Jump targets
+x = 1\nGOTO nowhere => t.kb:2:6: error: there is no label or subroutine nowhere; a label is a line nowhere: (or LABEL nowhere), a subroutine begins with SUB nowhere; a label held in a text variable is written $variable
+GOSUB missing => t.kb:1:7: error: there is no label or subroutine missing; a label is a line missing: (or LABEL missing), a subroutine begins with SUB missing
+GOTO abcdefghijabcdefghijabcdefghijKLMNO\nabcdefghijabcdefghijabcdefghijKLMNO: => t.kb:1:6: error: a name keeps only its first 30 characters, so no label is named abcdefghijabcdefghijabcdefghijKLMNO; write abcdefghijabcdefghijabcdefghij
+DEF t: STRING\nt = "Done"\nGOTO $t\nGOTO done\nJUMP later\nGOSUB Again\nEND\nDone:\nLABEL later\nagain:\nRETURN => 
 # Names
 date = 5 => t.kb:1:1: error: date is a keyword and cannot be a variable name; choose another name
 DEF time: INT => t.kb:1:5: error: time is a keyword and cannot be a name; choose another name
@@ -117,6 +129,11 @@ out=$("$keltra" check m.kb 2>&1)
 [ "$out" = "m.kb:1:9: error: MOD is no operator here; the remainder is written a % b" ] || { echo "FAIL: check: '$out'"; fail=1; }
 printf 'PRINT 1\n' >ok.kb
 "$keltra" check ok.kb || { echo "FAIL: check of a clean file"; fail=1; }
+
+# A faulty line's names count as used: its error comes alone.
+printf 'a = 1\nPRINT a; a\n' >f.kb
+out=$("$keltra" check f.kb 2>&1)
+[ "$out" = "f.kb:2:8: error: PRINT separates its values with commas: PRINT a, a" ] || { echo "FAIL: faulty line: '$out'"; fail=1; }
 
 # Errors stop after a bound.
 for i in $(seq 1 40); do echo 'PRINT 1 MOD 2'; done >many.kb

@@ -23,9 +23,14 @@ const Routine* Checker::RoutineOf(const std::string& name) const {
 // Labels, subroutines, declarations and types, so that a call may come
 // before what it calls.
 void Checker::Prepass(const std::vector<Tokens>& lines) {
+    bool inType = false;
     for (const Tokens& t : lines) {
         if (t.empty()) continue;
         Span s{t.data(), t.data() + t.size()};
+        NoteKinds(s, &inType);
+        if (std::any_of(t.begin(), t.end(), [](const LexToken& x) { return x.kind == LEX_ESCAPE; }))
+            for (const LexToken& n : t)
+                if (n.kind == LEX_NAME) escaped_.insert(Upper(NameBase(n.text)));
         if (s[0].kind == LEX_NAME && s.size() >= 2 && s[1].kind == LEX_COLON && !s[1].spaceBefore) {
             routines_[Upper(NameBase(s[0].text))];
             continue;
@@ -72,6 +77,33 @@ void Checker::CheckLine(int lineNo, const Tokens& t) {
             return;
         }
     Statement(s, true);
+    // A faulty line still uses its names: no warnings on top of its error.
+    if (lineFailed_)
+        for (const LexToken& n : t)
+            if (n.kind == LEX_NAME) {
+                read_.insert(Upper(NameBase(n.text)));
+                declared_.insert(Upper(NameBase(n.text)));
+            }
+}
+
+// GOTO, JUMP and GOSUB name a label or subroutine of the program, or a
+// text variable after $ that holds one.
+void Checker::Target(const LexToken& name, int slot) {
+    if (name.kind != LEX_NAME) return;
+    if (name.text[0] == '$') return Read(name);
+    std::string base = Upper(NameBase(name.text));
+    // The engine keeps a name's first 30 characters; a longer target is
+    // looked up whole and never found.
+    enum { NAME_KEPT = 30 };
+    if (base.size() > NAME_KEPT)
+        return Error(name, "a name keeps only its first 30 characters, so no label is named " + name.text +
+                               "; write " + name.text.substr(0, NAME_KEPT));
+    if (escaped_.count(base)) return;
+    for (auto& r : routines_)
+        if (r.first.substr(0, NAME_KEPT) == base) return;
+    Error(name, "there is no label or subroutine " + name.text + "; a label is a line " + name.text +
+                    ": (or LABEL " + name.text + "), a subroutine begins with SUB " + name.text +
+                    (slot == SLOT_GOSUB ? "" : "; a label held in a text variable is written $variable"));
 }
 
 void Checker::Statement(Span s, bool lineStart) {
@@ -141,6 +173,7 @@ void Checker::Assignment(Span s, size_t eq) {
         return Error(target[0], "the left side of = must be one variable, not " + Text(target));
     }
     if (value.empty()) return Error(s[eq], "nothing after =");
+    AssignedKind(target[0], value);
     // A value from one quote to the last is one text, quotes inside and all.
     if (value[0].kind == LEX_TEXT && value.back().kind == LEX_TEXT &&
         std::none_of(value.b, value.e, [](const LexToken& t) { return t.kind == LEX_OP; }))

@@ -64,6 +64,7 @@ void Checker::FunctionCall(Span s, size_t i, size_t* next) {
 }
 
 void Checker::Expression(Span s) {
+    MixedOperands(s);
     bool due = true;              // an operand comes next
     const LexToken* prev = nullptr;
     for (size_t i = 0; i < s.size();) {

@@ -110,7 +110,8 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
     if (st->flags & ST_DECLARES) return Declaration(slot, args);
     if (st->flags & (ST_NAMES | ST_FREE_TEXT)) {
         for (size_t i = 0; i < rest.size(); i++)
-            if (rest[i].kind == LEX_NAME && rest[i].text[0] == '$') Read(rest[i]);
+            if (rest[i].kind == LEX_NAME && (slot == SLOT_GOTO || slot == SLOT_JUMP)) Target(rest[i], slot);
+            else if (rest[i].kind == LEX_NAME && rest[i].text[0] == '$') Read(rest[i]);
             else if (rest[i].kind == LEX_KEYWORD && (slot == SLOT_SUB || slot == SLOT_LABEL))
                 return Error(rest[i], rest[i].text + " is a keyword and cannot name a subroutine or label");
         return;
@@ -127,7 +128,8 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
                          count - 1 == 1 ? "" : "s");
                 return Error(list[0][0], buf);
             }
-            if (list[0][0].text[0] == '$') Read(list[0][0]);
+            if (slot == SLOT_GOSUB && list[0].size() == 1) Target(list[0][0], slot);
+            else if (list[0][0].text[0] == '$') Read(list[0][0]);
         }
     }
     for (size_t i = from; i < list.size(); i++) {

@@ -33,7 +33,7 @@ enum {
     SLOT_DEFAULT = 52, SLOT_ELSE = 55, SLOT_SUB = 56, SLOT_TYPE = 74, SLOT_ENDTYPE = 75,
     SLOT_REPEAT = 78, SLOT_UNTIL = 79, SLOT_END = 22, SLOT_DEF = 21, SLOT_DECLARE = 83,
     SLOT_PRINT = 0, SLOT_CALLDLL = 120, SLOT_THEN = 218, SLOT_CONST = 123, SLOT_LABEL = 23,
-    SLOT_CONSOLECOLOR = 88, SLOT_WRITEFILE = 17,
+    SLOT_CONSOLECOLOR = 88, SLOT_WRITEFILE = 17, SLOT_GOTO = 13, SLOT_JUMP = 66,
 };
 
 struct Routine {
@@ -46,6 +46,14 @@ struct Routine {
 struct Place {
     int line, column;
     std::string spelt;
+};
+
+// What the prepass learnt of a name's kind: 'T' text, 'N' number,
+// 'I' ISTRING, '?' more than one; 0 nothing.
+enum { KIND_DEF, KIND_PARAM, KIND_VALUE };
+struct KindNote {
+    char declared = 0, value = 0;
+    bool globalDef = false, localDef = false, globalValue = false;
 };
 
 struct Block {
@@ -97,6 +105,12 @@ private:
     void Declaration(int slot, Span args);
     void FileArgument(const StatementInfo& st, Span arg);
     void Read(const LexToken& t);
+    void Target(const LexToken& name, int slot);
+    void NoteKind(const LexToken& name, char kind, int how);
+    void NoteKinds(Span s, bool* inType);
+    char KindOf(const LexToken& t) const;
+    void MixedOperands(Span s);
+    void AssignedKind(const LexToken& target, Span value);
     const Routine* RoutineOf(const std::string& name) const;
 
     CheckOptions options_;
@@ -106,6 +120,9 @@ private:
     std::map<std::string, std::string> types_;     // declared variable -> type
     std::set<std::string> userTypes_, params_, declared_, read_;
     std::map<std::string, Place> assigned_, firstRead_;   // by upper-case name
+    std::map<std::string, KindNote> kinds_;        // by upper-case name, a$ apart from a
+    bool inSubs_ = false;                          // the prepass is past the first SUB
+    std::set<std::string> escaped_;                // names on lines written with escapes
     std::vector<Block> blocks_;
 };
 

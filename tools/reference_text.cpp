@@ -351,6 +351,11 @@ usually with the right form after a `;`. Errors stop the build:
   operator between them;
 - a wrong number of arguments for a statement, a function or a declared
   subroutine; a number or text where a file variable is needed;
+- a text and a number under one operator (`"Total: " + n` with `n` an
+  `INT`), or assigned to a variable of the other kind, where the kinds
+  are known from literals and declarations;
+- `GOTO`, `JUMP` or `GOSUB` to a label or subroutine the program does
+  not have;
 - keywords used as names, labels with text after their colon, `DEF`
   without its type, unknown functions (`LEN` for `SIZEOF`), habits such as
   `REM`, `END IF`, `LET`, `DIM`, `PRINT a; b`.
