@@ -79,6 +79,12 @@ check "build of a library call" "$keltra" build --engine "$rt" ffi.kb -o ffi.exe
 check "no libffi among the libraries it needs" sh -c "! readelf -d ffi.exe | grep NEEDED | grep -q libffi"
 mkdir fresh && cp ffi.exe fresh/
 check "runs with env -i from a fresh folder" test "$(cd fresh && env -i ./ffi.exe)" = "7 "
+# A library path whose libffi is unusable: the loader would stop at it
+# if the program, or anything it loads, needed libffi.
+mkdir noffi && : >noffi/libffi.so.8 && : >noffi/libffi.so
+check "runs where libffi cannot be loaded" \
+    test "$(cd fresh && env -i LD_LIBRARY_PATH="$tmp/noffi" ./ffi.exe 2>&1)" = "7 "
+check "no libffi among everything it loads" sh -c "! ldd ffi.exe | grep -q libffi"
 
 # Files that are no source or no program are named so, in one line.
 for cmd in "run /bin/ls" "build /bin/ls -o x.exe" "dump /bin/ls" "dump $rt"; do
