@@ -40,6 +40,6 @@ void CColorToolbar::SetTooltip(int id, const char* text) {
 
 const char* CColorToolbar::TooltipFor(UINT commandId) const {
     for (const Tip& t : m_tips)
-        if ((UINT)(t.id + CONTROL_ID_BASE) == commandId) return t.text.c_str();
+        if ((UINT)t.id + CONTROL_ID_BASE == commandId) return t.text.c_str();   // unsigned: cannot overflow
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "dialogs/control_args.h"
 #include "dialogs/bind.h"
 #include "ui/events.h"
+#include "ui/image_handles.h"
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,7 @@ static HWND MessageTarget(Keltra& k, StatementRecord* rec, CWnd** object) {
         *object = LiveObject(k, v.handle);
         if (*object && (*object)->Alive()) h = (*object)->m_hWnd;
     } else if (IsNumberType(v.type)) {
-        HWND asHandle = (HWND)(uintptr_t)(uint32_t)v.intValue;
+        HWND asHandle = (HWND)HandleFromProgram(v.intValue);
         if (v.intValue && IsWindow(asHandle)) {
             h = asHandle;
         } else if (CWnd* w = v.intValue ? LiveObject(k, (uint32_t)v.intValue) : nullptr) {

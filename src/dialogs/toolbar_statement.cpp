@@ -4,6 +4,7 @@
 #include "dialogs/control_args.h"
 #include "dialogs/bind.h"
 #include "ui/events.h"
+#include "ui/image_handles.h"
 #include <commctrl.h>
 #include <vector>
 
@@ -38,7 +39,7 @@ static HBITMAP ButtonBitmap(Keltra& k, StatementRecord* rec, bool isHandle) {
     case T_STRING:
         return (HBITMAP)LoadImageA(self, v.text ? v.text : "", IMAGE_BITMAP, 0, 0, load);
     case T_INT: case T_FLOAT: case T_DOUBLE: case T_INT64: case T_UINT64: case T_UINT:
-        if (isHandle) return (HBITMAP)(uintptr_t)(uint32_t)v.intValue;
+        if (isHandle) return (HBITMAP)HandleFromProgram(v.intValue);
         return (HBITMAP)LoadImageA(self, MAKEINTRESOURCEA((WORD)v.intValue), IMAGE_BITMAP, 0, 0, load);
     }
     k.error = ERR_ARG_COUNT;

@@ -3,6 +3,7 @@
 #include "ui/keltra_wnd.h"
 #include "ui/bind.h"
 #include "ui/ui_args.h"
+#include "ui/image_handles.h"
 #include "data/data_state.h"
 #include <string>
 
@@ -188,7 +189,7 @@ StatementRecord* Keltra::CmdSetCursor(StatementRecord* rec) {
     } else if (kind == 2) {
         int32_t handle = 0;
         if (rec->argCount == 3 && !NumberArgs(*this, rec, 2, 1, &handle)) return nullptr;
-        c = (HCURSOR)(uintptr_t)(uint32_t)handle;
+        c = (HCURSOR)HandleFromProgram(handle);
     } else {
         return Fail(ERR_RANGE);
     }
@@ -204,7 +205,7 @@ StatementRecord* Keltra::CmdSetIcon(StatementRecord* rec) {
     if (!w) return nullptr;
     int32_t icon;
     if (!NumberArgs(*this, rec, 1, 1, &icon)) return nullptr;
-    if (w->Alive()) SendMessageA(w->m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)(uintptr_t)(uint32_t)icon);
+    if (w->Alive()) SendMessageA(w->m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)HandleFromProgram(icon));
     return rec;
 }
 
@@ -287,7 +288,7 @@ StatementRecord* Keltra::CmdGetBitmapSize(StatementRecord* rec) {
     if (!NumberArgs(*this, rec, 0, 1, &handle)) return nullptr;
     if (!handle) return Fail(ERR_BITMAP_ZERO);
     BITMAP bm;
-    if (!GetObjectA((HGDIOBJ)(uintptr_t)(uint32_t)handle, sizeof bm, &bm)) return Fail(ERR_BITMAP_INFO);
+    if (!GetObjectA(HandleFromProgram(handle), sizeof bm, &bm)) return Fail(ERR_BITMAP_INFO);
     int32_t v[2] = {bm.bmWidth, bm.bmHeight};
     return WriteInts(*this, rec, 1, v, 2);
 }
