@@ -84,6 +84,10 @@ DEF n: INT\nn = "5"\nPRINT n => t.kb:2:5: error: n holds a number and a text doe
 DEF s: STRING\ns = 5\nPRINT s => t.kb:2:5: error: s holds a text and a number does not convert to it; write s = NUMBERTOTEXT(5)
 DEF c: CHAR\nc = "a"\nPRINT c + 1, "x" + NUMBERTOTEXT(2), "a" + "b" = "ab" => 
 DECLARE f(n: STRING)\nn = 5\nPRINT n + 1\nf "a"\nEND\nSUB f\nPRINT n + "b"\nRETURN => 
+PRINT "Hello, " & "world" => t.kb:1:17: error: & works on the bits of numbers; texts are joined with +
+DEF s: STRING\ns = "x"\nPRINT s = "x" & 1, 6 | 1 => 
+DEF f: FILE\nOPENFILE f, "x.txt", "Q" => t.kb:2:22: error: the mode of OPENFILE is "R" to read, "W" to write a new file or "A" to append
+DEF f: FILE\nOPENFILE f, "x.txt", "read"\nCLOSEFILE f => 
 # Jump targets
 x = 1\nGOTO nowhere => t.kb:2:6: error: there is no label or subroutine nowhere; a label is a line nowhere: (or LABEL nowhere), a subroutine begins with SUB nowhere; a label held in a text variable is written $variable
 GOSUB missing => t.kb:1:7: error: there is no label or subroutine missing; a label is a line missing: (or LABEL missing), a subroutine begins with SUB missing

@@ -31,6 +31,8 @@ bool IsArithmetic(const LexToken& t) {
     return false;
 }
 
+bool IsBitwise(const LexToken& t) { return IsOp(t, "&") || IsOp(t, "|") || IsOp(t, "||"); }
+
 const char* KindWord(char k) { return k == 'T' ? "a text" : "a number"; }
 
 // a and a$ are two names.
@@ -102,16 +104,41 @@ char Checker::KindOf(const LexToken& t) const {
     return k == '?' ? 0 : k;
 }
 
-// The operands of s at its own level, each a token of known kind or 0 (a
-// call, a group in parentheses), and the operator before each.
+// The operands of s at its own level, each of known kind or 0 (a call, a
+// group in parentheses), with the operator before each; then each
+// operator against its two operands.
 void Checker::MixedOperands(Span s) {
-    struct Operand { char kind; const LexToken* op; const LexToken* at; };   // op: the operator before it
+    struct Operand { char kind; const LexToken* op; const LexToken* at; };
     std::vector<Operand> chain;
+    auto judge = [&]() {
+        for (size_t i = 1; i < chain.size(); i++) {
+            const Operand& l = chain[i - 1];
+            const Operand& r = chain[i];
+            if (!r.op) continue;
+            const LexToken& mid = *r.op;
+            // A comparison gives a number: in a = b & c the left of & is a = b.
+            bool cmpLeft = l.op && IsComparison(*l.op);
+            bool cmpRight = i + 1 < chain.size() && chain[i + 1].op && IsComparison(*chain[i + 1].op);
+            if (IsBitwise(mid) && ((l.kind == 'T' && !cmpLeft) || (r.kind == 'T' && !cmpRight)))
+                return Error(mid, mid.text + " works on the bits of numbers; texts are joined with +");
+            if (!l.kind || !r.kind || l.kind == r.kind) continue;
+            if (!IsArithmetic(mid) && !(IsComparison(mid) && !cmpLeft)) continue;
+            const LexToken* number = r.kind == 'N' ? r.at : l.at;
+            const LexToken* text = r.kind == 'T' ? r.at : l.at;
+            return Error(mid, "a text and a number do not mix under " + mid.text +
+                                  "; make the number a text with NUMBERTOTEXT(" + number->text +
+                                  "), or the text a number with TEXTTODOUBLE(" + text->text + ")");
+        }
+    };
     const LexToken* op = nullptr;
     bool due = true;
     for (size_t i = 0; i < s.size(); i++) {
         const LexToken& t = s[i];
-        if (t.kind == LEX_COMMA) { chain.clear(); op = nullptr; due = true; continue; }
+        if (t.kind == LEX_COMMA) {
+            judge();
+            chain.clear(), op = nullptr, due = true;
+            continue;
+        }
         if (t.kind == LEX_OP) {
             if (!due) op = &t;
             due = true;
@@ -126,17 +153,8 @@ void Checker::MixedOperands(Span s) {
         chain.push_back({kind, due ? op : nullptr, &t});
         due = false;
         op = nullptr;
-        size_t n = chain.size();
-        if (n < 2 || !chain[n - 1].op || !chain[n - 2].kind || !kind || chain[n - 2].kind == kind) continue;
-        const LexToken& mid = *chain[n - 1].op;
-        // Comparisons give numbers: a = b = "x" compares the number a = b.
-        bool direct = IsArithmetic(mid) || (IsComparison(mid) && !(chain[n - 2].op && IsComparison(*chain[n - 2].op)));
-        if (!direct) continue;
-        const LexToken* number = kind == 'N' ? &t : chain[n - 2].at;
-        const LexToken* text = kind == 'T' ? &t : chain[n - 2].at;
-        return Error(mid, "a text and a number do not mix under " + mid.text + "; make the number a text with NUMBERTOTEXT(" +
-                              number->text + "), or the text a number with TEXTTODOUBLE(" + text->text + ")");
     }
+    judge();
 }
 
 // x = value where both sides' kinds are known and differ.

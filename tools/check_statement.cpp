@@ -2,6 +2,7 @@
 // one-line IF, FOR with its commas, declarations, and the habits of other
 // dialects that begin with a keyword.
 #include "checker.h"
+#include <cctype>
 #include <cstdio>
 
 namespace checks {
@@ -107,6 +108,13 @@ void Checker::KeywordStatement(Span s, bool lineStart) {
         return Error(kw, SlotName(slot) + " takes " + CountWords(st->minArgs, st->maxArgs) + buf + "; write: " + form);
     }
     if (st->flags & ST_FILE_FIRST && !list.empty()) FileArgument(*st, list[0]);
+    // The engine reads the mode's first letter; any other stops the run.
+    if (slot == SLOT_OPENFILE && count == 3 && list[2].size() == 1 && list[2][0].kind == LEX_TEXT) {
+        const std::string& mode = list[2][0].text;
+        char letter = mode.size() > 1 ? (char)toupper((unsigned char)mode[1]) : 0;
+        if (letter != 'R' && letter != 'W' && letter != 'A')
+            return Error(list[2][0], "the mode of OPENFILE is \"R\" to read, \"W\" to write a new file or \"A\" to append");
+    }
     if (st->flags & ST_DECLARES) return Declaration(slot, args);
     if (st->flags & (ST_NAMES | ST_FREE_TEXT)) {
         for (size_t i = 0; i < rest.size(); i++)

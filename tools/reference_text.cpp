@@ -353,7 +353,9 @@ usually with the right form after a `;`. Errors stop the build:
   subroutine; a number or text where a file variable is needed;
 - a text and a number under one operator (`"Total: " + n` with `n` an
   `INT`), or assigned to a variable of the other kind, where the kinds
-  are known from literals and declarations;
+  are known from literals and declarations; a text under `&` or `|`
+  (texts are joined with `+`); an `OPENFILE` mode other than `"R"`,
+  `"W"` or `"A"`;
 - `GOTO`, `JUMP` or `GOSUB` to a label or subroutine the program does
   not have;
 - keywords used as names, labels with text after their colon, `DEF`
