@@ -14,6 +14,8 @@ Keltra::Keltra() {
     FillConstants(constants);
     stdoutCell = stdout;
     stdinCell = stdin;
+    const char* only = getenv("KELTRA_HANDLERS_ONLY");
+    fastPaths = !only || !*only || strcmp(only, "0") == 0;
     LinkStaticRecords();
     BindHandlers();
 }

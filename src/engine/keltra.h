@@ -96,6 +96,14 @@ struct Keltra {
     char** lines = nullptr;
 
     unsigned char error = 0;
+    // The one switch of the fast paths: lines run from their memos,
+    // compiled expressions (with their direct calls and the case
+    // shortcut), number routines. False runs every line through its
+    // handler and every expression through the rewriting evaluator, which
+    // must give the same results. KELTRA_HANDLERS_ONLY in the environment
+    // (set, not "0") clears it when the interpreter is made;
+    // tests/handlers_diff.sh runs the program suite both ways.
+    bool fastPaths = true;
     uint64_t runLimit = 0;           // lines a run may execute; 0 = no bound (set by the fuzzing build)
     uint64_t linesRun = 0;
     StatementRecord* recA = nullptr;

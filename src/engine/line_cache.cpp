@@ -144,7 +144,7 @@ static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec) {
 // The kept state of rec, whose statement text lies in text[0..size].
 // Null when rec cannot be kept (or memory runs out: the line is then
 // decoded each time).
-static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size_t size) {
+static DecodedLine* MakeEntry(Keltra& k, const StatementRecord* rec, const char* text, size_t size) {
     const char* st = rec->statementText;
     if (rec->rewrite || !st || st < text || st > text + size || rec->argCount > MAX_ARGS ||
         size > UINT32_MAX - 1)
@@ -167,7 +167,7 @@ static DecodedLine* MakeEntry(const StatementRecord* rec, const char* text, size
     d->textOffset = (uint32_t)(st - text);
     d->code = rec->code;
     d->argCount = rec->argCount;
-    d->quick = QuickKind(rec);
+    d->quick = k.fastPaths ? QuickKind(rec) : QUICK_NONE;
     d->quickForm = ExprMemo{nullptr, 0};
     d->bound = BoundLine{};
     d->then = ThenMemo{0, false, -1, {false, false}};
@@ -358,7 +358,7 @@ int DecodeAndKeep(Keltra& k, StatementRecord* rec, uint32_t i) {
         return rc;
     }
     if (rc) return rc;
-    DecodedLine* d = MakeEntry(rec, line, before.size());
+    DecodedLine* d = MakeEntry(k, rec, line, before.size());
     if (!d) return 0;
     d->line = line;
     if (lc.decoded.size() < k.lineCount) lc.decoded.resize(k.lineCount, nullptr);
@@ -389,9 +389,8 @@ ThenMemo* ThenTokenMemo(DecodedLine* owner) {
 
 void KeepInline(Keltra& k, const StatementRecord* rec, DecodedLine* owner, int part,
                 const char* copy, size_t size) {
-    (void)k;
     if (!owner || part < 0 || part > 1 || owner->parts[part]) return;
-    owner->parts[part] = MakeEntry(rec, copy, size);
+    owner->parts[part] = MakeEntry(k, rec, copy, size);
 }
 
 CaseTest* CaseTestMemo(Keltra& k, uint32_t line) {

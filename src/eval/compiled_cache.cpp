@@ -116,10 +116,11 @@ CompiledExpr* MemoForm(const CompiledCache* cache, const ExprMemo* memo) {
 
 CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo) {
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
-    return es.compile ? MemoForm(es.cache, memo) : nullptr;
+    return es.compile && k.fastPaths ? MemoForm(es.cache, memo) : nullptr;
 }
 
 CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo) {
+    if (!k.fastPaths) return nullptr;
     EvalState& es = k.Ext<EvalState>(EXT_EVAL);
     if (!es.cache) es.cache = new (std::nothrow) CompiledCache;
     if (!es.cache) return nullptr;

@@ -223,7 +223,7 @@ void FreeRoutineCache(RoutineCache* cache) {
 
 bool RunNumberRoutine(Keltra& k, StatementRecord* rec, Variable* label, Variable* head) {
     FlowState& fs = Flow(k);
-    if (!fs.numberRoutines || !OwnHandlers(k)) return false;
+    if (!k.fastPaths || !fs.numberRoutines || !OwnHandlers(k)) return false;
     if (!fs.routines) fs.routines = new RoutineCache;
     Routine* r = RoutineOf(k, *fs.routines, label);
     // A routine whose calls keep declining is left to the line-by-line run.
