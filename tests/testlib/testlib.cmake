@@ -17,3 +17,5 @@ foreach(prog ${KELTRA_PROGRAMS})
       ENVIRONMENT "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:keltratest>")
   endif()
 endforeach()
+set_tests_properties(handlers-diff/dll PROPERTIES
+  ENVIRONMENT "LD_LIBRARY_PATH=$<TARGET_FILE_DIR:keltratest>")
