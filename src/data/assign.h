@@ -17,8 +17,6 @@ struct AssignTarget {
     bool indexed;
 };
 
-enum { CODE_ASSIGN = 20 };
-
 // Each returns 0 or the error code for the failure.
 int StoreNumberText(Keltra& k, const AssignTarget& t, unsigned char* dest, const char* text);
 int StoreLiteral(const AssignTarget& t, unsigned char* dest, const char* text);

@@ -2,11 +2,11 @@
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindData() {
-    handlers[20] = &Keltra::CmdAssign;
-    handlers[21] = &Keltra::CmdDeclareVars;
-    handlers[25] = &Keltra::CmdDeleteVars;
-    handlers[74] = &Keltra::CmdDefineType;
-    handlers[123] = &Keltra::CmdConst;
-    handlers[216] = &Keltra::CmdAllocVariable;
-    handlers[217] = &Keltra::CmdFreeVariable;
+    handlers[CODE_ASSIGN] = &Keltra::CmdAssign;
+    handlers[CODE_DEF] = &Keltra::CmdDeclareVars;
+    handlers[CODE_DELETE] = &Keltra::CmdDeleteVars;
+    handlers[CODE_TYPE] = &Keltra::CmdDefineType;
+    handlers[CODE_CONST] = &Keltra::CmdConst;
+    handlers[CODE_ALLOCVARIABLE] = &Keltra::CmdAllocVariable;
+    handlers[CODE_FREEVARIABLE] = &Keltra::CmdFreeVariable;
 }

@@ -62,8 +62,8 @@ StatementRecord* Keltra::CmdDefineType(StatementRecord* rec) {
     for (uint32_t i = currentLine + 1; lines && i < lineCount; i++) {
         char word[16];
         int code = LineWord(lines[i] ? lines[i] : "", word, sizeof word);
-        if (code == 74 || (code < 0 && CompareNoCase(word, "TYPE") == 0)) return Fail(ERR_TYPE_BLOCK);
-        if (code != 75 && !(code < 0 && CompareNoCase(word, "ENDTYPE") == 0)) continue;
+        if (code == CODE_TYPE || (code < 0 && CompareNoCase(word, "TYPE") == 0)) return Fail(ERR_TYPE_BLOCK);
+        if (code != CODE_ENDTYPE && !(code < 0 && CompareNoCase(word, "ENDTYPE") == 0)) continue;
         char name[ARG_TEXT_SIZE];
         const char* s = SkipBlanks(rec->argText[0]);
         size_t n = strlen(s);

@@ -81,7 +81,7 @@ static int BuildElement(Keltra& k, Variable* head, const TypeDef* def, Statement
         if (line < 0 || (uint32_t)line >= k.lineCount || !k.lines) { k.error = ERR_SYNTAX; return 0; }
         char* text = k.lines[line];
         if (!text || !text[0]) continue;            // a blanked label line
-        if (k.DecodeLine(rec, text) || rec->code != 21 || rec->argCount < 1) {
+        if (k.DecodeLine(rec, text) || rec->code != CODE_DEF || rec->argCount < 1) {
             k.error = ERR_SYNTAX;
             return 0;
         }

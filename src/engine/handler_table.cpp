@@ -3,13 +3,14 @@
 // in this engine fails loudly; each subsystem then binds its own slots.
 #include "engine/keltra.h"
 
-// Slots that do nothing: 7 ends a conditional block, 75 a type definition,
-// 218 is the then-token; the engine finds those by scanning for them.
+// Slots that do nothing: the end of a conditional block, of a type
+// definition, and the then-token (the engine finds those by scanning for
+// them), and the reserved slots, which have no statement.
 static const unsigned char kNoOperationSlots[] = {
-    7, 35, 57, 67, 75, 140,
+    CODE_ENDIF, 35, 57, 67, CODE_ENDTYPE, 140,
     156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167,
     169, 170, 172, 173, 174, 175, 176, 177,
-    179, 180, 181, 182, 183, 218,
+    179, 180, 181, 182, 183, CODE_THEN,
     228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 239, 247,
 };
 static_assert(sizeof kNoOperationSlots == 44, "44 no-operation slots");

@@ -127,7 +127,7 @@ int Keltra::LabelPrePass() {
         char saved = *e;
         *e = 0;
         bool colon = code == -1 && e > line + 1 && e[-1] == ':';   // a name, then the colon
-        bool isLabel = code == 23 || code == 56 || CompareNoCase(line, "label") == 0 ||
+        bool isLabel = code == CODE_LABEL || code == CODE_SUB || CompareNoCase(line, "label") == 0 ||
                        CompareNoCase(line, "sub") == 0 || colon;
         char labelText[37];
         char* name;
@@ -145,14 +145,14 @@ int Keltra::LabelPrePass() {
         char* nameEnd = name + strcspn(name, " \t(");
         char endChar = *nameEnd;
         *nameEnd = 0;
-        rec->code = (uint16_t)(code == 56 ? 56 : 23);
+        rec->code = (uint16_t)(code == CODE_SUB ? CODE_SUB : CODE_LABEL);
         rec->argCount = 1;
         rec->statementText = name;
         CopyBounded(rec->argText[0], name, ARG_TEXT_SIZE - 1);
         rec->argClass[0] = AC_NAME;
         rec->resultType = T_NONE;
         rec->redirect = 0;
-        StatementRecord* ok = (this->*handlers[23])(rec);
+        StatementRecord* ok = (this->*handlers[CODE_LABEL])(rec);
         *nameEnd = endChar;
         if (!ok) {
             currentLine++;

@@ -72,7 +72,7 @@ bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledExp
     if (len >= ARG_TEXT_SIZE) return Fail(k, ERR_TOO_LONG);
     rec->label = v;
     rec->labelGeneration = k.listGeneration;
-    rec->code = v->isDll ? 120 : 44;
+    rec->code = v->isDll ? CODE_CALLDLL : CODE_CALL;
     rec->argClass[0] = AC_NAME;
     *arg = 1;
     return true;
@@ -158,10 +158,10 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
     // other calls only. The direct call stands for the call handler in
     // the table, and only while that is the engine's own.
     DirectArg args[MAX_DIRECT_ARGS];
-    bool direct = c.code < 0 && k.handlers[44] == &Keltra::CmdCallSub && NumberArgs(st, ce, c, args);
+    bool direct = c.code < 0 && k.handlers[CODE_CALL] == &Keltra::CmdCallSub && NumberArgs(st, ce, c, args);
     int arg;
     bool ok = SetTarget(k, st, rec, ce, c, &arg);
-    if (ok && direct && rec->code == 44) {
+    if (ok && direct && rec->code == CODE_CALL) {
         rec->argCount = (uint16_t)(c.argCount + 1);
         ok = RunCallRecord(k, rec, item, args, c.argCount);
         rec->label = nullptr;

@@ -51,7 +51,7 @@ bool CommaOutsideQuotes(const char* s) {
 // "(a, b)" becomes " a, b ". A list that only begins with a parenthesised
 // first argument, closed before the first comma, stays.
 char* StripEnclosingParens(char* text, int code) {
-    if (text[0] != '(' || code == 6 || code == 42 || !CommaOutsideQuotes(text)) return text;
+    if (text[0] != '(' || code == CODE_IF || code == CODE_CASE || !CommaOutsideQuotes(text)) return text;
     char* last = const_cast<char*>(LastNonWhite(text));
     if (!last || *last != ')') return text;
     int depth = 0;
@@ -199,7 +199,7 @@ int ValueClass(const char* v) {
 }
 
 int DecodeAssignment(Keltra& k, StatementRecord* rec, char* line, char* eq) {
-    rec->code = 20;
+    rec->code = CODE_ASSIGN;
     rec->statementText = line;
     rec->argCount = 2;
     const char* nameStart = SkipBlanks(line);

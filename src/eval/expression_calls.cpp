@@ -87,7 +87,7 @@ bool SetCallTarget(Keltra& k, StatementRecord* rec, char* start, char* args, int
     *args = saved;
     if (!v || v->type != T_LABEL_0) return Fail(k, k.error ? k.error : (unsigned char)ERR_SYNTAX);
     if (len >= ARG_TEXT_SIZE) return Fail(k, ERR_TOO_LONG);
-    rec->code = v->isDll ? 120 : 44;
+    rec->code = v->isDll ? CODE_CALLDLL : CODE_CALL;
     rec->argClass[0] = AC_NAME;
     *arg = 1;
     return true;

@@ -4,6 +4,6 @@
 // form of the declaration statement (slot 83) reaches DeclareLibraryFunction
 // through the declaration handler.
 void Keltra::BindDll() {
-    handlers[120] = &Keltra::CmdCallDll;
-    handlers[203] = &Keltra::CmdFreeLibrary;
+    handlers[CODE_CALLDLL] = &Keltra::CmdCallDll;
+    handlers[CODE_FREELIBRARY] = &Keltra::CmdFreeLibrary;
 }

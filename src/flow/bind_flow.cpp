@@ -1,26 +1,26 @@
 #include "engine/keltra.h"
 
-// Binds this subsystem's statement handlers into the table. Slot 7 (end
-// of a conditional block) and 218 (the then-token) stay no-operations.
+// Binds this subsystem's statement handlers into the table. The end of a
+// conditional block and the then-token stay no-operations.
 void Keltra::BindFlow() {
-    handlers[2] = &Keltra::CmdForStart;
-    handlers[3] = &Keltra::CmdForNext;
-    handlers[4] = &Keltra::CmdWhile;
-    handlers[5] = &Keltra::CmdWhileEnd;
-    handlers[6] = &Keltra::CmdIf;
-    handlers[13] = &Keltra::CmdJump;
-    handlers[22] = &Keltra::CmdEnd;
-    handlers[23] = &Keltra::CmdDefineLabel;
-    handlers[41] = &Keltra::CmdSelect;
-    handlers[42] = &Keltra::CmdCaseEnd;
-    handlers[43] = &Keltra::CmdEndSelect;
-    handlers[44] = &Keltra::CmdCallSub;
-    handlers[45] = &Keltra::CmdReturn;
-    handlers[52] = &Keltra::CmdCaseEnd;
-    handlers[55] = &Keltra::CmdElse;
-    handlers[56] = &Keltra::CmdDefineLabel;
-    handlers[66] = &Keltra::CmdJump;
-    handlers[78] = &Keltra::CmdRepeat;
-    handlers[79] = &Keltra::CmdUntil;
-    handlers[83] = &Keltra::CmdDeclare;
+    handlers[CODE_FOR] = &Keltra::CmdForStart;
+    handlers[CODE_NEXT] = &Keltra::CmdForNext;
+    handlers[CODE_WHILE] = &Keltra::CmdWhile;
+    handlers[CODE_WEND] = &Keltra::CmdWhileEnd;
+    handlers[CODE_IF] = &Keltra::CmdIf;
+    handlers[CODE_GOTO] = &Keltra::CmdJump;
+    handlers[CODE_END] = &Keltra::CmdEnd;
+    handlers[CODE_LABEL] = &Keltra::CmdDefineLabel;
+    handlers[CODE_SELECT] = &Keltra::CmdSelect;
+    handlers[CODE_CASE] = &Keltra::CmdCaseEnd;
+    handlers[CODE_ENDSELECT] = &Keltra::CmdEndSelect;
+    handlers[CODE_CALL] = &Keltra::CmdCallSub;
+    handlers[CODE_RETURN] = &Keltra::CmdReturn;
+    handlers[CODE_DEFAULT] = &Keltra::CmdCaseEnd;
+    handlers[CODE_ELSE] = &Keltra::CmdElse;
+    handlers[CODE_SUB] = &Keltra::CmdDefineLabel;
+    handlers[CODE_JUMP] = &Keltra::CmdJump;
+    handlers[CODE_REPEAT] = &Keltra::CmdRepeat;
+    handlers[CODE_UNTIL] = &Keltra::CmdUntil;
+    handlers[CODE_DECLARE] = &Keltra::CmdDeclare;
 }

@@ -2,14 +2,14 @@
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindConsole() {
-    handlers[0] = &Keltra::CmdPrint;
-    handlers[1] = &Keltra::CmdInput;
-    handlers[27] = &Keltra::CmdSetConsoleCursor;
-    handlers[29] = &Keltra::CmdSetOutputWindow;
-    handlers[37] = &Keltra::CmdSetDecimals;
-    handlers[39] = &Keltra::CmdReadKey;
-    handlers[76] = &Keltra::CmdOpenConsole;
-    handlers[77] = &Keltra::CmdCloseConsole;
-    handlers[86] = &Keltra::CmdClearConsole;
-    handlers[88] = &Keltra::CmdSetConsoleColor;
+    handlers[CODE_PRINT] = &Keltra::CmdPrint;
+    handlers[CODE_INPUT] = &Keltra::CmdInput;
+    handlers[CODE_SETCONSOLECURSOR] = &Keltra::CmdSetConsoleCursor;
+    handlers[CODE_SETOUTPUTWINDOW] = &Keltra::CmdSetOutputWindow;
+    handlers[CODE_SETDECIMALS] = &Keltra::CmdSetDecimals;
+    handlers[CODE_READKEY] = &Keltra::CmdReadKey;
+    handlers[CODE_OPENCONSOLE] = &Keltra::CmdOpenConsole;
+    handlers[CODE_CLOSECONSOLE] = &Keltra::CmdCloseConsole;
+    handlers[CODE_CLEARCONSOLE] = &Keltra::CmdClearConsole;
+    handlers[CODE_SETCONSOLECOLOR] = &Keltra::CmdSetConsoleColor;
 }

@@ -2,13 +2,13 @@
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindFiles() {
-    handlers[14] = &Keltra::CmdOpenFile;
-    handlers[15] = &Keltra::CmdCloseFile;
-    handlers[16] = &Keltra::CmdReadFile;
-    handlers[17] = &Keltra::CmdWriteFile;
-    handlers[24] = &Keltra::CmdFileDialog;
-    handlers[116] = &Keltra::CmdEndOfFile;
-    handlers[117] = &Keltra::CmdFilePosition;
-    handlers[118] = &Keltra::CmdReadRecord;
-    handlers[119] = &Keltra::CmdWriteRecord;
+    handlers[CODE_OPENFILE] = &Keltra::CmdOpenFile;
+    handlers[CODE_CLOSEFILE] = &Keltra::CmdCloseFile;
+    handlers[CODE_READFILE] = &Keltra::CmdReadFile;
+    handlers[CODE_WRITEFILE] = &Keltra::CmdWriteFile;
+    handlers[CODE_FILEDIALOG] = &Keltra::CmdFileDialog;
+    handlers[CODE_ENDOFFILE] = &Keltra::CmdEndOfFile;
+    handlers[CODE_FILEPOSITION] = &Keltra::CmdFilePosition;
+    handlers[CODE_READRECORD] = &Keltra::CmdReadRecord;
+    handlers[CODE_WRITERECORD] = &Keltra::CmdWriteRecord;
 }

@@ -2,24 +2,24 @@
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindMath() {
-    handlers[95] = &Keltra::CmdSin;
-    handlers[96] = &Keltra::CmdCos;
-    handlers[97] = &Keltra::CmdTan;
-    handlers[98] = &Keltra::CmdArcSin;
-    handlers[99] = &Keltra::CmdArcCos;
-    handlers[100] = &Keltra::CmdArcTan;
-    handlers[101] = &Keltra::CmdAbsolute;
-    handlers[102] = &Keltra::CmdCeil;
-    handlers[103] = &Keltra::CmdFloor;
-    handlers[104] = &Keltra::CmdSqrt;
-    handlers[105] = &Keltra::CmdExp;
-    handlers[106] = &Keltra::CmdRandom;
-    handlers[107] = &Keltra::CmdTruncate;
-    handlers[108] = &Keltra::CmdSinh;
-    handlers[109] = &Keltra::CmdCosh;
-    handlers[110] = &Keltra::CmdTanh;
-    handlers[111] = &Keltra::CmdLog;
-    handlers[112] = &Keltra::CmdLog10;
-    handlers[113] = &Keltra::CmdSign;
-    handlers[154] = &Keltra::CmdBitNot;
+    handlers[CODE_SIN] = &Keltra::CmdSin;
+    handlers[CODE_COS] = &Keltra::CmdCos;
+    handlers[CODE_TAN] = &Keltra::CmdTan;
+    handlers[CODE_ARCSIN] = &Keltra::CmdArcSin;
+    handlers[CODE_ARCCOS] = &Keltra::CmdArcCos;
+    handlers[CODE_ARCTAN] = &Keltra::CmdArcTan;
+    handlers[CODE_ABSOLUTE] = &Keltra::CmdAbsolute;
+    handlers[CODE_CEIL] = &Keltra::CmdCeil;
+    handlers[CODE_FLOOR] = &Keltra::CmdFloor;
+    handlers[CODE_SQRT] = &Keltra::CmdSqrt;
+    handlers[CODE_EXP] = &Keltra::CmdExp;
+    handlers[CODE_RANDOM] = &Keltra::CmdRandom;
+    handlers[CODE_TRUNCATE] = &Keltra::CmdTruncate;
+    handlers[CODE_SINH] = &Keltra::CmdSinh;
+    handlers[CODE_COSH] = &Keltra::CmdCosh;
+    handlers[CODE_TANH] = &Keltra::CmdTanh;
+    handlers[CODE_LOG] = &Keltra::CmdLog;
+    handlers[CODE_LOG10] = &Keltra::CmdLog10;
+    handlers[CODE_SIGN] = &Keltra::CmdSign;
+    handlers[CODE_BITNOT] = &Keltra::CmdBitNot;
 }

@@ -2,8 +2,8 @@
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindMemory() {
-    handlers[142] = &Keltra::CmdResizeMemory;
-    handlers[143] = &Keltra::CmdFreeMemory;
-    handlers[144] = &Keltra::CmdReadMemory;
-    handlers[145] = &Keltra::CmdWriteMemory;
+    handlers[CODE_RESIZEMEMORY] = &Keltra::CmdResizeMemory;
+    handlers[CODE_FREEMEMORY] = &Keltra::CmdFreeMemory;
+    handlers[CODE_READMEMORY] = &Keltra::CmdReadMemory;
+    handlers[CODE_WRITEMEMORY] = &Keltra::CmdWriteMemory;
 }

@@ -2,23 +2,23 @@
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindSystem() {
-    handlers[36] = &Keltra::CmdShellOpen;
-    handlers[70] = &Keltra::CmdDate;
-    handlers[71] = &Keltra::CmdTime;
-    handlers[72] = &Keltra::CmdSecondsToday;
-    handlers[153] = &Keltra::CmdPlaySound;
-    handlers[155] = &Keltra::CmdSetNamedValue;
-    handlers[168] = &Keltra::CmdMessageBox;
-    handlers[171] = &Keltra::CmdProgramDir;
-    handlers[178] = &Keltra::CmdKeyState;
-    handlers[199] = &Keltra::CmdCopyFile;
-    handlers[200] = &Keltra::CmdDeleteFile;
-    handlers[201] = &Keltra::CmdMakeDir;
-    handlers[202] = &Keltra::CmdRemoveDir;
-    handlers[205] = &Keltra::CmdFindOpen;
-    handlers[206] = &Keltra::CmdFindNext;
-    handlers[207] = &Keltra::CmdFindClose;
-    handlers[223] = &Keltra::CmdReservedZero;
-    handlers[240] = &Keltra::CmdLoadResource;
-    handlers[243] = &Keltra::CmdAutoDeclare;
+    handlers[CODE_SHELLOPEN] = &Keltra::CmdShellOpen;
+    handlers[CODE_DATE] = &Keltra::CmdDate;
+    handlers[CODE_TIME] = &Keltra::CmdTime;
+    handlers[CODE_SECONDSTODAY] = &Keltra::CmdSecondsToday;
+    handlers[CODE_PLAYSOUND] = &Keltra::CmdPlaySound;
+    handlers[CODE_SETNAMEDVALUE] = &Keltra::CmdSetNamedValue;
+    handlers[CODE_MESSAGEBOX] = &Keltra::CmdMessageBox;
+    handlers[CODE_PROGRAMDIR] = &Keltra::CmdProgramDir;
+    handlers[CODE_KEYSTATE] = &Keltra::CmdKeyState;
+    handlers[CODE_COPYFILE] = &Keltra::CmdCopyFile;
+    handlers[CODE_DELETEFILE] = &Keltra::CmdDeleteFile;
+    handlers[CODE_MAKEDIR] = &Keltra::CmdMakeDir;
+    handlers[CODE_REMOVEDIR] = &Keltra::CmdRemoveDir;
+    handlers[CODE_FINDOPEN] = &Keltra::CmdFindOpen;
+    handlers[CODE_FINDNEXT] = &Keltra::CmdFindNext;
+    handlers[CODE_FINDCLOSE] = &Keltra::CmdFindClose;
+    handlers[CODE_RESERVEDZERO] = &Keltra::CmdReservedZero;
+    handlers[CODE_LOADRESOURCE] = &Keltra::CmdLoadResource;
+    handlers[CODE_AUTODECLARE] = &Keltra::CmdAutoDeclare;
 }
