@@ -1,0 +1,7 @@
+10 S = 0
+20 FOR I = 1 TO 300000
+30 X = I * 0.5
+40 S = S + SQR(X) / (1 + X * 0.001)
+50 NEXT I
+60 PRINT INT(S)
+70 SYSTEM
