@@ -54,6 +54,29 @@ void FormatInt32(int32_t v, char* out) {
     *out = 0;
 }
 
+// "%.16f" of a multiple of 1/256 below 2^20 in magnitude, without the
+// formatting machinery (a call's fractional arguments are mostly such):
+// its decimals are exactly the eight of (n * 256 mod 256) * 0.00390625,
+// then zeros. False for any other number.
+bool FormatBinaryFraction(double n, char* out) {
+    if (!(n > -1048576.0 && n < 1048576.0)) return false;
+    double scaled = (n < 0 ? -n : n) * 256.0;   // exact: a power of two
+    int64_t m = (int64_t)scaled;
+    if ((double)m != scaled) return false;
+    if (n < 0) *out++ = '-';
+    FormatInt32((int32_t)(m >> 8), out);
+    out += strlen(out);
+    *out++ = '.';
+    uint32_t decimals = (uint32_t)(m & 255) * 390625u;
+    for (int i = 7; i >= 0; i--) {
+        out[i] = (char)('0' + decimals % 10);
+        decimals /= 10;
+    }
+    memset(out + 8, '0', 8);
+    out[16] = 0;
+    return true;
+}
+
 // A whole number that fits 32 bits travels as its digits; anything else
 // as "%.16f". A number whose "%.16f" text would not fit an argument (its
 // magnitude beyond about 1e238) travels in exponent form, which still
@@ -63,6 +86,7 @@ void FormatNumberArgument(double n, char* out) {
         FormatInt32((int32_t)n, out);
         return;
     }
+    if (FormatBinaryFraction(n, out)) return;
     int w = snprintf(out, ARG_TEXT_SIZE, "%.16f", n);
     if (w < 0 || w >= ARG_TEXT_SIZE) snprintf(out, ARG_TEXT_SIZE, "%.16e", n);
 }
