@@ -7,6 +7,7 @@
 # run left must be the same byte for byte.
 # usage: handlers_diff.sh KELTRA KELTRA_RT FOLDER
 set -u
+unset KELTRA_HANDLERS_ONLY   # the first run of each program takes the fast paths
 keltra=$1 rt=$2 folder=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
