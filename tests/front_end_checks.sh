@@ -117,6 +117,9 @@ DEF w: WINDOW\nCLOSEWINDOW w => t.kb:2:1: warning: CLOSEWINDOW is a Windows-engi
 # A raw escape writes what the checks would refuse
 x = {S95}(1, 2) => 
 {S6} 1 > 2 => 
+# ... and a block statement written with one still opens or closes its block
+DEF i: INT\nWHILE {C70} = 0\ni = i + 1\nWEND\nIF {C70} = 0\ni = 2\nENDIF\nFOR i, 1, {C70}\nNEXT i => 
+DEF i: INT\nWHILE {C70} = 0\nWEND\nWEND => t.kb:4:1: error: WEND without its WHILE
 CASES
 
 # -W options: -Werror stops the build, -w and -Wno-KIND silence.

@@ -74,6 +74,7 @@ void Checker::CheckLine(int lineNo, const Tokens& t) {
                     read_.insert(Upper(NameBase(n.text)));
                     declared_.insert(Upper(NameBase(n.text)));
                 }
+            EscapedBlocks(s);
             return;
         }
     Statement(s, true);

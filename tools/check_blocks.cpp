@@ -76,4 +76,24 @@ void Checker::Blocks(int slot, Span s) {
     }
 }
 
+// A line with a raw token escape is not checked, but a block statement
+// written that way still opens or closes its block, so its partner line
+// is no fault: a block IF is one without THEN; a FOR's variable is not
+// compared with its NEXT's.
+void Checker::EscapedBlocks(Span s) {
+    if (s.empty() || s[0].kind != LEX_KEYWORD) return;
+    const StatementInfo* st = StatementOfSlot(s[0].slot);
+    if (!st) return;
+    int slot = st->slot;
+    if (slot == SLOT_IF) {
+        for (size_t i = 1; i < s.size(); i++)
+            if (s[i].kind == LEX_KEYWORD && s[i].slot == SLOT_THEN) return;
+        blocks_.push_back({SLOT_IF, line_, s[0].column, "", false});
+    } else if (slot == SLOT_FOR) {
+        blocks_.push_back({SLOT_FOR, line_, s[0].column, "", false});
+    } else {
+        Blocks(slot, s);
+    }
+}
+
 }  // namespace checks

@@ -95,6 +95,7 @@ private:
     void Statement(Span s, bool lineStart);
     void KeywordStatement(Span s, bool lineStart);
     void Blocks(int slot, Span s);
+    void EscapedBlocks(Span s);      // a line written with escapes still opens and closes blocks
     void PopBlock(int closer, const LexToken& at, const char* opener);
     void Assignment(Span s, size_t eq);
     void Call(const LexToken& name, Span args, const Routine& r);
