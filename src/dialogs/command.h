@@ -41,6 +41,7 @@ enum { LISTVIEW_COMMANDS = 17, EDIT_COMMANDS = 20, RICHEDIT_COMMANDS = 39, STATU
 // Each runs c.number of its class's table (the dispatch has checked it
 // is in the table); false with the error code set.
 bool ListViewCommand(ControlCommand& c);
+bool EditBasics(ControlCommand& c);      // sub-commands 0 to 4 of both edit kinds
 bool EditCommand(ControlCommand& c);
 bool RichEditCommand(ControlCommand& c);
 bool StatusBarCommand(ControlCommand& c);

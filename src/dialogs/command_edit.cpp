@@ -26,15 +26,24 @@ bool LineTextCommand(ControlCommand& c) {
     return true;
 }
 
+// Sub-commands 0 to 4, the same for edit and rich edit fields: undo state,
+// clear, copy, cut, forget the undo buffer.
+bool EditBasics(ControlCommand& c) {
+    switch (c.number) {
+    case 0:  c.ResultInt(c.Send(EM_CANUNDO) ? 1 : 0); break;
+    case 1:  c.Send(WM_CLEAR); break;
+    case 2:  c.Send(WM_COPY); break;
+    case 3:  c.Send(WM_CUT); break;
+    default: c.Send(EM_EMPTYUNDOBUFFER); break;
+    }
+    return true;
+}
+
 bool EditCommand(ControlCommand& c) {
     int32_t a[2];
     std::string text;
     switch (c.number) {
-    case 0:  c.ResultInt(c.Send(EM_CANUNDO) ? 1 : 0); return true;
-    case 1:  c.Send(WM_CLEAR); return true;
-    case 2:  c.Send(WM_COPY); return true;
-    case 3:  c.Send(WM_CUT); return true;
-    case 4:  c.Send(EM_EMPTYUNDOBUFFER); return true;
+    case 0: case 1: case 2: case 3: case 4: return EditBasics(c);
     case 5:  c.ResultInt((int32_t)c.Send(EM_GETFIRSTVISIBLELINE)); return true;
     case 6:
         if (!c.Number(3, a)) return false;

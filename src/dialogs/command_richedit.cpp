@@ -114,11 +114,7 @@ bool RichEditCommand(ControlCommand& c) {
     int32_t a[2];
     std::string text;
     switch (c.number) {
-    case 0:  c.ResultInt(c.Send(EM_CANUNDO) ? 1 : 0); return true;
-    case 1:  c.Send(WM_CLEAR); return true;
-    case 2:  c.Send(WM_COPY); return true;
-    case 3:  c.Send(WM_CUT); return true;
-    case 4:  c.Send(EM_EMPTYUNDOBUFFER); return true;
+    case 0: case 1: case 2: case 3: case 4: return EditBasics(c);
     case 5:  return Find(c);
     case 6:  c.ResultInt((int32_t)c.Send(EM_GETEVENTMASK)); return true;
     case 7:
