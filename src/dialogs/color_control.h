@@ -104,6 +104,7 @@ public:
 class CColorRichEdit : public CControlWnd {
 public:
     CColorRichEdit();
+    void OnAttached() override;     // hands the control its OLE callback
     void SetBackColor(COLORREF c) override;
     HBRUSH OnCtlColor(HDC, UINT) override { return nullptr; }
 };
