@@ -22,3 +22,11 @@ int StoreNumberText(Keltra& k, const AssignTarget& t, unsigned char* dest, const
 int StoreLiteral(const AssignTarget& t, unsigned char* dest, const char* text);
 int StoreVariable(Keltra& k, const AssignTarget& t, unsigned char* dest, Variable* v);
 int StoreExpression(Keltra& k, const AssignTarget& t, unsigned char* dest, double d);
+
+// A kept assignment "target=expression" run from its argument memos alone
+// (the second tier, flow/quick_lines.h): a numeric target and a numeric
+// expression, or a text target and a text joined from texts and text
+// variables by "+". MEMO_RAN, MEMO_NOT_NOW or MEMO_NEVER as there.
+struct BoundLine;
+int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
+                    ExprMemo* form, BoundLine* bound);

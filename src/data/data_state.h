@@ -19,6 +19,8 @@ struct ObjectHooks {
     void (*releaseWindow)(Keltra& k, void* object) = nullptr;
     // Deletes a dialog object together with what it owns.
     void (*releaseDialog)(Keltra& k, void* object) = nullptr;
+    // Closes the stream in a FILE/BFILE record's current cell and clears it.
+    void (*closeFile)(Keltra& k, Variable* v) = nullptr;
     // System window handle of a stored window or dialog object (INT = WINDOW).
     uintptr_t (*windowHandle)(Keltra& k, void* object) = nullptr;
     // What WINDOW cells are compared with for the event-window name;

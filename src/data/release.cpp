@@ -6,7 +6,6 @@
 #include <cstring>
 #include "data/data_state.h"
 #include "engine/record_blocks.h"
-#include "runtime/files.h"
 
 static void* ReadCell(const unsigned char* cell) {
     void* p;
@@ -62,7 +61,8 @@ void ReleaseObjects(Keltra& k, Variable* r) {
         unsigned char* keep = r->data;
         EachCell(r, [&](unsigned char* cell) {
             r->data = cell;
-            CloseFileCell(k, r);
+            if (ds.hooks.closeFile) ds.hooks.closeFile(k, r);
+            else ClearCell(cell);
         });
         r->data = keep;
         break;

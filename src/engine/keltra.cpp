@@ -1,7 +1,7 @@
 // The interpreter object: construction, preparation, the error report and
 // the teardown. The run loop is in run.cpp, the line table in image.cpp.
 #include "engine/keltra.h"
-#include "eval/constants.h"
+#include "engine/constants.h"
 #include "host/console.h"
 #include "host/process.h"
 #include <cstdio>

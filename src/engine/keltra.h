@@ -7,11 +7,12 @@
 #include <cstdio>
 #include "engine/errors.h"
 #include "engine/text.h"
-#include "data/variable.h"
-#include "eval/statement.h"
-#include "eval/value.h"
+#include "engine/variable.h"
+#include "engine/statement.h"
+#include "engine/value.h"
 
 struct Keltra;
+struct LineTier;
 typedef StatementRecord* (Keltra::*Handler)(StatementRecord*);
 // A handler's twin for a function item whose arguments the evaluator
 // resolved already (see DirectArg): it gives the result and the side
@@ -133,6 +134,9 @@ struct Keltra {
     GrowText windowClass1, windowClass2;
     Handler handlers[HANDLER_COUNT];
     DirectHandler directs[HANDLER_COUNT] = {};
+    // How kept lines run without their handler (engine/line_cache.h);
+    // bound by the flow layer, null: every line through its handler.
+    const LineTier* lineTier = nullptr;
     SubsystemState* ext[EXT_COUNT] = {};
 
     template <class T> T& Ext(ExtSlot slot) {

@@ -14,48 +14,14 @@
 // part's text; such a part keeps that copy, and its records' statement
 // text points into it. Nothing writes through a record's statement text.
 #include "engine/line_cache.h"
-#include "data/assign.h"
-#include "flow/flow.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-struct DecodedLine {
-    const char* line;        // the line table entry it was decoded from (null for a part)
-    DecodedLine* parts[2];   // a conditional's else-part and then-part
-    const char* kept;        // the kept text (KeptText), checked on every run
-    uint32_t textSize;       // bytes of the kept text before its final NUL
-    uint32_t textOffset;     // where the statement text begins in it
-    uint16_t code;
-    uint16_t argCount;
-    uint8_t quick;           // QUICK_*: how it may run from its memos
-    const char* quickArg[2]; // its first two argument texts (in this entry)
-    uint16_t quickLen[2];
-    ExprMemo quickForm;      // the compiled form of the expression it then computes
-    BoundLine bound;         // a quick line's records
-    ThenMemo then;           // a conditional's then-token
-    // followed by: ArgMemo memo[argCount] (the lookups of the argument
-    // texts, which every restore puts back unchanged), uint16_t
-    // argLen[argCount], unsigned char argClass[argCount], the kept text and
-    // a NUL, and each argument text and its NUL
-};
-
 enum { ARG_COPY_WORD = 8 };
 
-static ArgMemo* Memos(DecodedLine* d) {
-    return reinterpret_cast<ArgMemo*>(d + 1);
-}
-
-static uint16_t* ArgLengths(DecodedLine* d) {
-    return reinterpret_cast<uint16_t*>(Memos(d) + d->argCount);
-}
-
-static unsigned char* ArgClasses(DecodedLine* d) {
-    return reinterpret_cast<unsigned char*>(ArgLengths(d) + d->argCount);
-}
-
 static char* KeptText(DecodedLine* d) {
-    return reinterpret_cast<char*>(ArgClasses(d) + d->argCount);
+    return reinterpret_cast<char*>(KeptArgClasses(d) + d->argCount);
 }
 
 static char* ArgBytes(DecodedLine* d) {
@@ -86,61 +52,6 @@ void LineCache::ForgetPartners() {
     for (std::vector<int64_t>& v : partners) v.clear();
 }
 
-enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF, QUICK_RETURN };
-
-// The statements whose handler has a twin that runs from the memos.
-static uint8_t QuickKind(const StatementRecord* rec) {
-    if (rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_EXPRESSION) return QUICK_ASSIGN;
-    if (rec->code == CODE_NEXT && rec->argCount >= 1) return QUICK_NEXT;
-    if (rec->code == CODE_WHILE && rec->argCount >= 1) return QUICK_WHILE;
-    if (rec->code == CODE_IF && rec->argCount >= 1) return QUICK_IF;
-    if (rec->code == CODE_RETURN && rec->argCount == 1 &&
-        (rec->argClass[0] == AC_EXPRESSION || rec->argClass[0] == AC_NAME))
-        return QUICK_RETURN;
-    return QUICK_NONE;
-}
-
-// A return statement leaves its result type in the record: the record
-// holds the line's code and no result before it runs.
-static int RunReturn(Keltra& k, DecodedLine* d, StatementRecord* rec) {
-    rec->code = d->code;
-    rec->resultType = T_NONE;
-    return ReturnFromMemos(k, d->quickArg[0], ArgClasses(d)[0], &d->quickForm, Memos(d), rec);
-}
-
-// A one-line conditional; a decided part that is a kept return statement
-// runs from its memos here, with the record as CmdIf would leave it.
-static int RunIf(Keltra& k, DecodedLine* d, StatementRecord* rec) {
-    bool truth = false;
-    int outcome = IfFromMemos(k, d->quickArg[0], d->then, &d->quickForm, &truth);
-    if (outcome == MEMO_RAN) {
-        rec->code = d->code;
-        rec->resultType = T_NONE;
-    }
-    if (outcome != IF_DECIDED) return outcome;
-    DecodedLine* part = d->parts[truth];
-    if (part && part->quick == QUICK_RETURN) {
-        int ran = RunReturn(k, part, rec);
-        if (ran == MEMO_RAN) return MEMO_RAN;
-        if (ran == MEMO_NEVER) part->quick = QUICK_NONE;
-    }
-    DecideIf(k, truth);
-    return MEMO_NOT_NOW;
-}
-
-static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec) {
-    const char* const* arg = d->quickArg;
-    const uint16_t* len = d->quickLen;
-    switch (d->quick) {
-    case QUICK_RETURN: return RunReturn(k, d, rec);
-    case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], Memos(d), arg[1], len[1], &d->quickForm, &d->bound);
-    case QUICK_NEXT:   return NextFromMemos(k, arg[0], Memos(d), &d->bound);
-    case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->quickForm);
-    case QUICK_IF:     return RunIf(k, d, rec);
-    default:           return MEMO_NEVER;
-    }
-}
-
 // The kept state of rec, whose statement text lies in text[0..size].
 // Null when rec cannot be kept (or memory runs out: the line is then
 // decoded each time).
@@ -167,26 +78,26 @@ static DecodedLine* MakeEntry(Keltra& k, const StatementRecord* rec, const char*
     d->textOffset = (uint32_t)(st - text);
     d->code = rec->code;
     d->argCount = rec->argCount;
-    d->quick = k.fastPaths ? QuickKind(rec) : QUICK_NONE;
-    d->quickForm = ExprMemo{nullptr, 0};
+    d->run = k.fastPaths && k.lineTier ? k.lineTier->lower(rec) : 0;
+    d->runForm = ExprMemo{nullptr, 0};
     d->bound = BoundLine{};
     d->then = ThenMemo{0, false, -1, {false, false}};
-    memset(Memos(d), 0, sizeof(ArgMemo) * d->argCount);
-    uint16_t* len = ArgLengths(d);
-    unsigned char* cls = ArgClasses(d);
+    memset(KeptMemos(d), 0, sizeof(ArgMemo) * d->argCount);
+    uint16_t* len = KeptArgLengths(d);
+    unsigned char* cls = KeptArgClasses(d);
     memcpy(KeptText(d), text, size);
     KeptText(d)[size] = 0;
     d->kept = KeptText(d);
     char* out = ArgBytes(d);
-    d->quickArg[0] = d->quickArg[1] = out;
-    d->quickLen[0] = d->quickLen[1] = 0;
+    d->runArg[0] = d->runArg[1] = out;
+    d->runLen[0] = d->runLen[1] = 0;
     for (int a = 0; a < rec->argCount; a++) {
         len[a] = (uint16_t)strlen(rec->argText[a]);
         cls[a] = (unsigned char)rec->argClass[a];
         memcpy(out, rec->argText[a], (size_t)len[a] + 1);
         if (a < 2) {
-            d->quickArg[a] = out;
-            d->quickLen[a] = len[a];
+            d->runArg[a] = out;
+            d->runLen[a] = len[a];
         }
         out += len[a] + 1;
     }
@@ -240,9 +151,9 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     rec->code = d->code;
     rec->argCount = d->argCount;
     rec->statementText = base + d->textOffset;
-    rec->memos = Memos(d);
-    const uint16_t* len = ArgLengths(d);
-    const unsigned char* cls = ArgClasses(d);
+    rec->memos = KeptMemos(d);
+    const uint16_t* len = KeptArgLengths(d);
+    const unsigned char* cls = KeptArgClasses(d);
     const char* src = ArgBytes(d);
     for (int a = 0; a < d->argCount; a++) {
         CopyArgument(rec->argText[a], src, (size_t)len[a] + 1);
@@ -252,77 +163,15 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
 }
 
 // The kept text was the line's, NUL included, so these bytes are the line's own.
-static bool StillMatches(DecodedLine* d, const char* line) {
+bool StillMatches(const DecodedLine* d, const char* line) {
     return d->line == line && SameBytes(line, d->kept, (size_t)d->textSize + 1);
-}
-
-// A quick line run from its memos, rec left holding only its code (and a
-// return statement's result type: those lines set both themselves); false
-// when it declined (a line that never can is not asked again).
-static bool RanFromMemos(Keltra& k, StatementRecord* rec, DecodedLine* d) {
-    int ran = RunFromMemos(k, d, rec);
-    if (ran == MEMO_NEVER) d->quick = QUICK_NONE;
-    if (ran != MEMO_RAN) return false;
-    if (d->quick != QUICK_RETURN && d->quick != QUICK_IF) {
-        rec->code = d->code;
-        rec->resultType = T_NONE;
-    }
-    rec->memos = nullptr;
-    return true;
-}
-
-// The quick loop end at line `end` has just stepped back to its loop's
-// first line. The lines after that one run from here, again and again, as
-// the run loop would run them one by one, for as long as each is a kept
-// quick assignment (the loop end itself at `end`) that runs from its memos;
-// at the first line that is anything else or declines, the run loop takes
-// over with currentLine where it would have it (on the line before).
-// The fuzzing build's line bound counts every line run here.
-static void RunLoopBody(Keltra& k, StatementRecord* rec, uint32_t end) {
-    LineCache& lc = Lines(k);
-    if (end >= lc.decoded.size() || end >= k.lineCount) return;
-    while (k.currentLine < end) {
-        for (uint32_t i = k.currentLine + 1; i <= end; i++) {
-            DecodedLine* d = lc.decoded[i];
-            uint8_t kind = i == end ? QUICK_NEXT : QUICK_ASSIGN;
-            bool blank = !*k.lines[i];          // RunLine passes over it
-            if (!blank && (!d || d->quick != kind || !StillMatches(d, k.lines[i]))) {
-                k.currentLine = i - 1;
-                return;
-            }
-            if (k.runLimit && ++k.linesRun > k.runLimit) {
-                k.currentLine = i;
-                k.error = ERR_RUN_LIMIT;
-                return;
-            }
-            k.currentLine = i;
-            if (blank) continue;
-            if (!RanFromMemos(k, rec, d)) {
-                k.currentLine = i - 1;
-                return;
-            }
-            if (k.error) return;                  // the run loop sees it at this line
-            if (i < end && k.currentLine != i) return;   // an assignment does not move the run
-        }
-        // The loop end ran last: it stepped back again, or the loop is over
-        // and the run goes on after it.
-        if (k.currentLine == end) return;
-    }
-}
-
-// Kept line i, unchanged, run from its memos; a loop end that stepped
-// back runs its loop's body from here too.
-static bool RanKeptLine(Keltra& k, StatementRecord* rec, DecodedLine* d, uint32_t i) {
-    if (!RanFromMemos(k, rec, d)) return false;
-    if (d->quick == QUICK_NEXT && k.currentLine != i) RunLoopBody(k, rec, i);
-    return true;
 }
 
 bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
     LineCache& lc = Lines(k);
-    if (i >= lc.decoded.size()) return false;
+    if (i >= lc.decoded.size() || !k.lineTier) return false;
     DecodedLine* d = lc.decoded[i];
-    return d && d->quick && StillMatches(d, k.lines[i]) && RanKeptLine(k, rec, d, i);
+    return d && d->run && StillMatches(d, k.lines[i]) && k.lineTier->run(k, rec, d, i);
 }
 
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried) {
@@ -331,7 +180,7 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried)
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
     if (!StillMatches(d, line)) return KEPT_NONE;
-    if (d->quick && !quickTried && RanKeptLine(k, rec, d, i)) return KEPT_RAN;
+    if (d->run && !quickTried && k.lineTier && k.lineTier->run(k, rec, d, i)) return KEPT_RAN;
     Restore(d, rec, line);
     return KEPT_RESTORED;
 }

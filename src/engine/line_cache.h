@@ -7,8 +7,83 @@
 #include <vector>
 #include "engine/keltra.h"
 
-struct DecodedLine;
 struct CompiledExpr;
+
+// Where a kept conditional line has its then-token: whether its statement
+// text has one, and where it lies in the first argument's text (-1: not
+// there). Both depend on the kept texts alone; `known` is 0 until set.
+// `nothing[part]`: the part has no statement to run (a line without an
+// else-token, or blanks after the token), also known from the texts alone.
+struct ThenMemo {
+    uint8_t known;
+    bool oneLine;
+    int16_t cut;
+    bool nothing[2];
+};
+
+// The records a kept line's names found that are numeric scalars or
+// elements of numeric arrays (Keltra::BindName), kept for the lists'
+// generation they were found in, so that they are not looked up again
+// while that generation lasts (and, for an expression's names, while the
+// line's form is the same).
+enum { BOUND_NAMES = 6 };
+struct BoundLine {
+    uint64_t generation;             // 0: nothing bound
+    const CompiledExpr* form;
+    BoundName target;                // the target or loop variable; null: looked up through its memo
+    BoundName names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
+    bool ints;                       // an assignment whose target and names are all bound INT records
+};
+
+// A kept line. The run form (`run`) is chosen by the second tier
+// (Keltra::lineTier) when the line is kept; the engine only keeps it.
+struct DecodedLine {
+    const char* line;        // the line table entry it was decoded from (null for a part)
+    DecodedLine* parts[2];   // a conditional's else-part and then-part
+    const char* kept;        // the kept text (KeptText), checked on every run
+    uint32_t textSize;       // bytes of the kept text before its final NUL
+    uint32_t textOffset;     // where the statement text begins in it
+    uint16_t code;
+    uint16_t argCount;
+    uint8_t run;             // the second tier's run form; 0: the handler runs it
+    const char* runArg[2];   // its first two argument texts (in this entry)
+    uint16_t runLen[2];
+    ExprMemo runForm;        // the compiled form of the expression it then computes
+    BoundLine bound;         // records its names found
+    ThenMemo then;           // a conditional's then-token
+    // followed by: ArgMemo memo[argCount] (the lookups of the argument
+    // texts, which every restore puts back unchanged), uint16_t
+    // argLen[argCount], unsigned char argClass[argCount], the kept text and
+    // a NUL, and each argument text and its NUL
+};
+
+inline ArgMemo* KeptMemos(DecodedLine* d) {
+    return reinterpret_cast<ArgMemo*>(d + 1);
+}
+inline uint16_t* KeptArgLengths(DecodedLine* d) {
+    return reinterpret_cast<uint16_t*>(KeptMemos(d) + d->argCount);
+}
+inline unsigned char* KeptArgClasses(DecodedLine* d) {
+    return reinterpret_cast<unsigned char*>(KeptArgLengths(d) + d->argCount);
+}
+// Whether line (a line table entry) still has the text d was kept from.
+bool StillMatches(const DecodedLine* d, const char* line);
+
+// The second tier: how kept lines run without their handler. `lower`
+// chooses a kept line's run form from its decoded record (0: none);
+// `run` runs kept line i, unchanged since it was kept, from that form,
+// leaving rec as RestoreDecoded leaves it for KEPT_RAN, or declines with
+// nothing a program could see done (false). The flow layer binds both;
+// unbound, or with the fast paths off, every line runs through its handler.
+struct LineTier {
+    uint8_t (*lower)(const StatementRecord* rec);
+    bool (*run)(Keltra& k, StatementRecord* rec, DecodedLine* d, uint32_t i);
+};
+
+// Runs line i through the second tier when it is kept, unchanged and has
+// a run form; false when the line has to go through RunLine.
+bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
+
 
 // A case line's test: the compiled form of "selector=case text" and, when
 // that form only compares the selector's value with one number, a shortcut
@@ -51,53 +126,6 @@ inline LineCache& Lines(Keltra& k) { return k.Ext<LineCache>(EXT_LINES); }
 // asked again.
 enum { KEPT_NONE, KEPT_RESTORED, KEPT_RAN };
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried = false);
-// Runs line i from its memos alone when it is kept, unchanged and one of
-// the lines below, leaving rec as RestoreDecoded leaves it for KEPT_RAN;
-// false when the line has to go through RunLine (nothing a program could
-// see was done then).
-bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i);
-
-// Kept lines that run from their argument memos alone, each doing what its
-// handler does when the memos still answer (see MEMO_RAN in statement.h);
-// the error code may be set only as the handler sets it. `form` is a memo
-// of the expression's compiled form that is given no other text; the
-// target's or loop variable's name memo is given only that argument's
-// kept text too (their handlers look the argument up as restored).
-// `bound` keeps, for the lists' generation it was made in, the records the
-// line's names found that are numeric scalars or elements of numeric
-// arrays (Keltra::BindName), so that they are not looked up again while
-// that generation lasts (and, for an expression's names, while the line's
-// form is the same).
-enum { BOUND_NAMES = 6 };
-struct BoundLine {
-    uint64_t generation;             // 0: nothing bound
-    const CompiledExpr* form;
-    BoundName target;                // the target or loop variable; null: looked up through its memo
-    BoundName names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
-    bool ints;                       // an assignment whose target and names are all bound INT records
-};
-// "target=expression": a numeric target and a numeric expression, or a
-// text target and a text joined from texts and text variables by "+".
-int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
-                    ExprMemo* form, BoundLine* bound);
-// The counted loop's end: its variable still carries loop state.
-int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound);
-// The condition loop's start: a numeric condition.
-int WhileFromMemos(Keltra& k, const char* cond, size_t len, ExprMemo* form);
-// The return statement with an expression or a name (`arg`, of argument
-// class `cls`, looked up through `memo`): its steps as its handler takes
-// them, the record left as the handler leaves it.
-int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec);
-struct ThenMemo;
-// A one-line conditional whose then-token its kept line has shown (then):
-// a numeric condition before it (`cond`). MEMO_RAN when the part that the
-// outcome selects has nothing to run; IF_DECIDED with *truth set when it
-// has (DecideIf then hands the outcome to CmdIf, or the caller runs the
-// part as CmdIf would).
-enum { IF_DECIDED = MEMO_NEVER + 1 };
-int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form, bool* truth);
-void DecideIf(Keltra& k, bool truth);
-
 // DecodeLine of line i into rec (its result), keeping the record when the
 // next decode is bound to give the same: the decode left the line's text
 // as it was (a first decode may blank an enclosing parenthesis pair or
@@ -113,17 +141,6 @@ int DecodeAndKeep(Keltra& k, StatementRecord* rec, uint32_t i);
 // before the part is decoded into rec.
 DecodedLine* InlineOwner(Keltra& k, const StatementRecord* rec);
 bool RestoreInline(Keltra& k, StatementRecord* rec, DecodedLine* owner, int part);
-// Where a kept conditional line has its then-token: whether its statement
-// text has one, and where it lies in the first argument's text (-1: not
-// there). Both depend on the kept texts alone; `known` is 0 until set.
-// `nothing[part]`: the part has no statement to run (a line without an
-// else-token, or blanks after the token), also known from the texts alone.
-struct ThenMemo {
-    uint8_t known;
-    bool oneLine;
-    int16_t cut;
-    bool nothing[2];
-};
 ThenMemo* ThenTokenMemo(DecodedLine* owner);
 // `copy` holds the part's text of `size` bytes as DecodeLine left it
 // (rec's statement text points into it).

@@ -10,7 +10,7 @@
 #include "engine/record_blocks.h"
 #include <cstdlib>
 #include <cstring>
-#include "data/variable.h"
+#include "engine/variable.h"
 
 #ifndef KELTRA_KEEP_RECORDS
 #if defined(__SANITIZE_ADDRESS__)

@@ -10,7 +10,7 @@
 // texts are refused, and the rewriting evaluator keeps them.
 #include <cstring>
 #include "eval/compiled.h"
-#include "eval/constants.h"
+#include "engine/constants.h"
 
 namespace {
 

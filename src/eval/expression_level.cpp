@@ -4,7 +4,7 @@
 // here except literals, constants, named values and function calls.
 #include <cstdlib>
 #include <cstring>
-#include "eval/constants.h"
+#include "engine/constants.h"
 #include "eval/expression.h"
 
 // Character classes, looked up per byte on the evaluator's hot path:

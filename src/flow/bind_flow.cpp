@@ -1,4 +1,5 @@
 #include "engine/keltra.h"
+#include "flow/quick_lines.h"
 
 // Binds this subsystem's statement handlers into the table. The end of a
 // conditional block and the then-token stay no-operations.
@@ -23,4 +24,5 @@ void Keltra::BindFlow() {
     handlers[CODE_REPEAT] = &Keltra::CmdRepeat;
     handlers[CODE_UNTIL] = &Keltra::CmdUntil;
     handlers[CODE_DECLARE] = &Keltra::CmdDeclare;
+    lineTier = &kQuickLines;
 }

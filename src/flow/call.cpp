@@ -2,7 +2,7 @@
 // of its own until the return statement, so it nests on the native stack
 // as well as on the control stack.
 #include "flow/flow.h"
-#include "engine/line_cache.h"
+#include "flow/quick_lines.h"
 #include "flow/routine.h"
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The conditional: one-line form with then- and else-tokens inside the
 // line, and the block form with its else and end lines.
 #include "flow/flow.h"
-#include "engine/line_cache.h"
+#include "flow/quick_lines.h"
 #include "eval/compiled.h"
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The three loops: condition loop (tested at the top), repeat loop (tested
 // at the bottom) and counted loop (state in the loop variable).
 #include "flow/flow.h"
-#include "engine/line_cache.h"
+#include "flow/quick_lines.h"
 #include "eval/compiled.h"
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include "data/data_state.h"
 #include "eval/compiled.h"
-#include "eval/value.h"
+#include "engine/value.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "engine/keltra.h"
+#include "data/data_state.h"
+#include "runtime/files.h"
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindFiles() {
@@ -11,4 +12,5 @@ void Keltra::BindFiles() {
     handlers[CODE_FILEPOSITION] = &Keltra::CmdFilePosition;
     handlers[CODE_READRECORD] = &Keltra::CmdReadRecord;
     handlers[CODE_WRITERECORD] = &Keltra::CmdWriteRecord;
+    Data(*this).hooks.closeFile = CloseFileCell;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 #include "engine/keltra.h"
 #include "program_text.h"
-#include "eval/constants.h"
+#include "engine/constants.h"
 
 namespace {
 

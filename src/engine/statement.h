@@ -1,7 +1,7 @@
 // The statement record: one decoded line.
 #pragma once
 #include <cstdint>
-#include "eval/statement_codes.h"
+#include "engine/statement_codes.h"
 
 enum ArgClass : int32_t {
     AC_NUMBER = 0, AC_TEXT = 1, AC_NAME = 2, AC_EXPRESSION = 3, AC_OTHER = 4,

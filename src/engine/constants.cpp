@@ -1,7 +1,7 @@
 // Starting values of the predefined constants. Window styles, message and
 // notification numbers keep the values of the Windows platform so that
 // programs compare event data with them unchanged.
-#include "eval/constants.h"
+#include "engine/constants.h"
 #include <cstring>
 #include "engine/keltra.h"
 
