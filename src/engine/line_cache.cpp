@@ -104,33 +104,6 @@ static DecodedLine* MakeEntry(Keltra& k, const StatementRecord* rec, const char*
     return d;
 }
 
-// Equality of n bytes, word by word: lines are short and checked on
-// every run, so this stays inline.
-static bool SameBytes(const char* a, const char* b, size_t n) {
-    if (n < 8) {
-        if (n < 4) {
-            for (size_t i = 0; i < n; i++)
-                if (a[i] != b[i]) return false;
-            return true;
-        }
-        uint32_t x, y, u, v;       // the first and the last four, overlapping
-        memcpy(&x, a, 4);
-        memcpy(&y, b, 4);
-        memcpy(&u, a + n - 4, 4);
-        memcpy(&v, b + n - 4, 4);
-        return x == y && u == v;
-    }
-    uint64_t x, y;
-    for (size_t i = 0; i + 8 <= n; i += 8) {
-        memcpy(&x, a + i, 8);
-        memcpy(&y, b + i, 8);
-        if (x != y) return false;
-    }
-    memcpy(&x, a + n - 8, 8);      // the tail, overlapping the last word
-    memcpy(&y, b + n - 8, 8);
-    return x == y;
-}
-
 // An argument text of n bytes (its NUL included) copied in whole words:
 // a record's argument slots are ARG_TEXT_SIZE bytes, a multiple of the
 // word, and the kept texts are followed by a word of the entry, so the
@@ -160,11 +133,6 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
         rec->argClass[a] = cls[a];
         src += len[a] + 1;
     }
-}
-
-// The kept text was the line's, NUL included, so these bytes are the line's own.
-bool StillMatches(const DecodedLine* d, const char* line) {
-    return d->line == line && SameBytes(line, d->kept, (size_t)d->textSize + 1);
 }
 
 bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {

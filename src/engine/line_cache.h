@@ -4,6 +4,7 @@
 // looks for. Cleared by Reset; the line table is built anew for each run.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "engine/keltra.h"
 
@@ -66,8 +67,38 @@ inline uint16_t* KeptArgLengths(DecodedLine* d) {
 inline unsigned char* KeptArgClasses(DecodedLine* d) {
     return reinterpret_cast<unsigned char*>(KeptArgLengths(d) + d->argCount);
 }
-// Whether line (a line table entry) still has the text d was kept from.
-bool StillMatches(const DecodedLine* d, const char* line);
+// Equality of n bytes, word by word: lines are short and checked on
+// every run, so this stays inline.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    if (n < 8) {
+        if (n < 4) {
+            for (size_t i = 0; i < n; i++)
+                if (a[i] != b[i]) return false;
+            return true;
+        }
+        uint32_t x, y, u, v;       // the first and the last four, overlapping
+        memcpy(&x, a, 4);
+        memcpy(&y, b, 4);
+        memcpy(&u, a + n - 4, 4);
+        memcpy(&v, b + n - 4, 4);
+        return x == y && u == v;
+    }
+    uint64_t x, y;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    memcpy(&x, a + n - 8, 8);      // the tail, overlapping the last word
+    memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
+// Whether line (a line table entry) still has the text d was kept from:
+// the kept text was the line's, NUL included, so these bytes are the line's own.
+inline bool StillMatches(const DecodedLine* d, const char* line) {
+    return d->line == line && SameBytes(line, d->kept, (size_t)d->textSize + 1);
+}
 
 // The second tier: how kept lines run without their handler. `lower`
 // chooses a kept line's run form from its decoded record (0: none);
