@@ -30,6 +30,6 @@ StatementRecord* Keltra::CmdAddControls(StatementRecord* rec) {
 }
 
 void BindAddControls(Keltra& k) {
-    k.handlers[10] = &Keltra::CmdAddControls;
+    k.handlers[CODE_ADDCONTROLS] = &Keltra::CmdAddControls;
     SetDialogControlFactory(NewDialogControl);
 }

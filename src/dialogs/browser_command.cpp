@@ -82,4 +82,4 @@ StatementRecord* Keltra::CmdBrowserCommand(StatementRecord* rec) {
     return ok && !error ? rec : nullptr;
 }
 
-void BindBrowserCommand(Keltra& k) { k.handlers[208] = &Keltra::CmdBrowserCommand; }
+void BindBrowserCommand(Keltra& k) { k.handlers[CODE_BROWSERCOMMAND] = &Keltra::CmdBrowserCommand; }

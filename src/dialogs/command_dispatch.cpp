@@ -80,4 +80,4 @@ StatementRecord* Keltra::CmdControlCommand(StatementRecord* rec) {
     return error ? nullptr : rec;
 }
 
-void BindControlCommand(Keltra& k) { k.handlers[222] = &Keltra::CmdControlCommand; }
+void BindControlCommand(Keltra& k) { k.handlers[CODE_CONTROLCOMMAND] = &Keltra::CmdControlCommand; }

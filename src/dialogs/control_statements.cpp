@@ -78,11 +78,11 @@ StatementRecord* Keltra::CmdSetControlColors(StatementRecord* rec) {
 }
 
 void BindControlStatements(Keltra& k) {
-    k.handlers[9] = &Keltra::CmdGetCheck;
-    k.handlers[54] = &Keltra::CmdSetCheck;
-    k.handlers[186] = &Keltra::CmdEnableControl;
-    k.handlers[198] = &Keltra::CmdControlExists;
-    k.handlers[34] = &Keltra::CmdGetControlText;
-    k.handlers[40] = &Keltra::CmdSetControlText;
-    k.handlers[188] = &Keltra::CmdSetControlColors;
+    k.handlers[CODE_GETCHECK] = &Keltra::CmdGetCheck;
+    k.handlers[CODE_SETCHECK] = &Keltra::CmdSetCheck;
+    k.handlers[CODE_ENABLECONTROL] = &Keltra::CmdEnableControl;
+    k.handlers[CODE_CONTROLEXISTS] = &Keltra::CmdControlExists;
+    k.handlers[CODE_GETCONTROLTEXT] = &Keltra::CmdGetControlText;
+    k.handlers[CODE_SETCONTROLTEXT] = &Keltra::CmdSetControlText;
+    k.handlers[CODE_SETCONTROLCOLORS] = &Keltra::CmdSetControlColors;
 }

@@ -86,10 +86,10 @@ StatementRecord* Keltra::CmdCloseDialog(StatementRecord* rec) {
 void BindPickers(Keltra& k);
 
 void BindDialogStatements(Keltra& k) {
-    k.handlers[128] = &Keltra::CmdCreateDialog;
-    k.handlers[129] = &Keltra::CmdRunDialog;
-    k.handlers[131] = &Keltra::CmdCloseDialog;
-    k.handlers[209] = &Keltra::CmdShowDialog;
+    k.handlers[CODE_CREATEDIALOG] = &Keltra::CmdCreateDialog;
+    k.handlers[CODE_RUNDIALOG] = &Keltra::CmdRunDialog;
+    k.handlers[CODE_CLOSEDIALOG] = &Keltra::CmdCloseDialog;
+    k.handlers[CODE_SHOWDIALOG] = &Keltra::CmdShowDialog;
     BindPickers(k);
     Data(k).hooks.releaseDialog = [](Keltra& kk, void* object) {
         CWnd* w = LiveAddress(kk, object);

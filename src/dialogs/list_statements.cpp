@@ -140,14 +140,14 @@ StatementRecord* Keltra::CmdSetColumnWidth(StatementRecord* rec) {
 }
 
 void BindListStatements(Keltra& k) {
-    k.handlers[132] = &Keltra::CmdAddItem;
-    k.handlers[133] = &Keltra::CmdInsertItem;
-    k.handlers[134] = &Keltra::CmdGetItemText;
-    k.handlers[135] = &Keltra::CmdDeleteItem;
-    k.handlers[136] = &Keltra::CmdGetItemCount;
-    k.handlers[137] = &Keltra::CmdIsItemSelected;
-    k.handlers[138] = &Keltra::CmdGetSelection;
-    k.handlers[139] = &Keltra::CmdSelectItem;
-    k.handlers[220] = &Keltra::CmdSetHorizontalExtent;
-    k.handlers[197] = &Keltra::CmdSetColumnWidth;
+    k.handlers[CODE_ADDITEM] = &Keltra::CmdAddItem;
+    k.handlers[CODE_INSERTITEM] = &Keltra::CmdInsertItem;
+    k.handlers[CODE_GETITEMTEXT] = &Keltra::CmdGetItemText;
+    k.handlers[CODE_DELETEITEM] = &Keltra::CmdDeleteItem;
+    k.handlers[CODE_GETITEMCOUNT] = &Keltra::CmdGetItemCount;
+    k.handlers[CODE_ISITEMSELECTED] = &Keltra::CmdIsItemSelected;
+    k.handlers[CODE_GETSELECTION] = &Keltra::CmdGetSelection;
+    k.handlers[CODE_SELECTITEM] = &Keltra::CmdSelectItem;
+    k.handlers[CODE_SETHORIZONTALEXTENT] = &Keltra::CmdSetHorizontalExtent;
+    k.handlers[CODE_SETCOLUMNWIDTH] = &Keltra::CmdSetColumnWidth;
 }

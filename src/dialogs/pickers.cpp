@@ -72,6 +72,6 @@ StatementRecord* Keltra::CmdChooseColor(StatementRecord* rec) {
 }
 
 void BindPickers(Keltra& k) {
-    k.handlers[51] = &Keltra::CmdChooseColor;
-    k.handlers[212] = &Keltra::CmdChooseFont;
+    k.handlers[CODE_CHOOSECOLOR] = &Keltra::CmdChooseColor;
+    k.handlers[CODE_CHOOSEFONT] = &Keltra::CmdChooseFont;
 }

@@ -70,8 +70,8 @@ StatementRecord* Keltra::CmdGetScrollRange(StatementRecord* rec) {
 }
 
 void BindScrollStatements(Keltra& k) {
-    k.handlers[124] = &Keltra::CmdSetScrollPos;
-    k.handlers[125] = &Keltra::CmdGetScrollPos;
-    k.handlers[126] = &Keltra::CmdSetScrollRange;
-    k.handlers[127] = &Keltra::CmdGetScrollRange;
+    k.handlers[CODE_SETSCROLLPOS] = &Keltra::CmdSetScrollPos;
+    k.handlers[CODE_GETSCROLLPOS] = &Keltra::CmdGetScrollPos;
+    k.handlers[CODE_SETSCROLLRANGE] = &Keltra::CmdSetScrollRange;
+    k.handlers[CODE_GETSCROLLRANGE] = &Keltra::CmdGetScrollRange;
 }

@@ -107,4 +107,4 @@ StatementRecord* Keltra::CmdSendMessage(StatementRecord* rec) {
     return rec;
 }
 
-void BindSendMessage(Keltra& k) { k.handlers[221] = &Keltra::CmdSendMessage; }
+void BindSendMessage(Keltra& k) { k.handlers[CODE_SENDMESSAGE] = &Keltra::CmdSendMessage; }

@@ -98,4 +98,4 @@ StatementRecord* Keltra::CmdCreateToolbar(StatementRecord* rec) {
     return rec;
 }
 
-void BindToolbarStatement(Keltra& k) { k.handlers[242] = &Keltra::CmdCreateToolbar; }
+void BindToolbarStatement(Keltra& k) { k.handlers[CODE_CREATETOOLBAR] = &Keltra::CmdCreateToolbar; }

@@ -5,25 +5,25 @@ void DrawWindowText(Keltra& k, uintptr_t window, const char* text, size_t len); 
 
 // The drawing statements and the print statement's output into windows.
 void BindDrawing(Keltra& k) {
-    k.handlers[26] = &Keltra::CmdSetBackMode;
-    k.handlers[28] = &Keltra::CmdMoveTo;
-    k.handlers[30] = &Keltra::CmdSetPenColor;
-    k.handlers[31] = &Keltra::CmdSetBackColor;
-    k.handlers[32] = &Keltra::CmdSetDrawMode;
-    k.handlers[33] = &Keltra::CmdSetFont;
-    k.handlers[38] = &Keltra::CmdFloodFill;
-    k.handlers[46] = &Keltra::CmdDrawLine;
-    k.handlers[47] = &Keltra::CmdSetPixel;
-    k.handlers[48] = &Keltra::CmdDrawRect;
-    k.handlers[49] = &Keltra::CmdDrawCircle;
-    k.handlers[50] = &Keltra::CmdDrawEllipse;
-    k.handlers[141] = &Keltra::CmdSetLineStyle;
-    k.handlers[146] = &Keltra::CmdGetDrawContext;
-    k.handlers[147] = &Keltra::CmdReleaseDrawContext;
-    k.handlers[211] = &Keltra::CmdTextExtent;
-    k.handlers[219] = &Keltra::CmdGetPixel;
-    k.handlers[225] = &Keltra::CmdClearWindow;
-    k.handlers[246] = &Keltra::CmdGetDrawPosition;
-    k.handlers[248] = &Keltra::CmdGetCaretPos;
+    k.handlers[CODE_SETBACKMODE] = &Keltra::CmdSetBackMode;
+    k.handlers[CODE_MOVETO] = &Keltra::CmdMoveTo;
+    k.handlers[CODE_SETPENCOLOR] = &Keltra::CmdSetPenColor;
+    k.handlers[CODE_SETBACKCOLOR] = &Keltra::CmdSetBackColor;
+    k.handlers[CODE_SETDRAWMODE] = &Keltra::CmdSetDrawMode;
+    k.handlers[CODE_SETFONT] = &Keltra::CmdSetFont;
+    k.handlers[CODE_FLOODFILL] = &Keltra::CmdFloodFill;
+    k.handlers[CODE_DRAWLINE] = &Keltra::CmdDrawLine;
+    k.handlers[CODE_SETPIXEL] = &Keltra::CmdSetPixel;
+    k.handlers[CODE_DRAWRECT] = &Keltra::CmdDrawRect;
+    k.handlers[CODE_DRAWCIRCLE] = &Keltra::CmdDrawCircle;
+    k.handlers[CODE_DRAWELLIPSE] = &Keltra::CmdDrawEllipse;
+    k.handlers[CODE_SETLINESTYLE] = &Keltra::CmdSetLineStyle;
+    k.handlers[CODE_GETDRAWCONTEXT] = &Keltra::CmdGetDrawContext;
+    k.handlers[CODE_RELEASEDRAWCONTEXT] = &Keltra::CmdReleaseDrawContext;
+    k.handlers[CODE_TEXTEXTENT] = &Keltra::CmdTextExtent;
+    k.handlers[CODE_GETPIXEL] = &Keltra::CmdGetPixel;
+    k.handlers[CODE_CLEARWINDOW] = &Keltra::CmdClearWindow;
+    k.handlers[CODE_GETDRAWPOSITION] = &Keltra::CmdGetDrawPosition;
+    k.handlers[CODE_GETCARETPOS] = &Keltra::CmdGetCaretPos;
     Console(k).drawText = &DrawWindowText;
 }

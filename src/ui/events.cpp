@@ -184,8 +184,8 @@ StatementRecord* Keltra::CmdWaitUntil(StatementRecord* rec) {
 }
 
 void BindEvents(Keltra& k) {
-    k.handlers[12] = &Keltra::CmdWaitEvent;
-    k.handlers[187] = &Keltra::CmdWaitUntil;
+    k.handlers[CODE_WAITEVENT] = &Keltra::CmdWaitEvent;
+    k.handlers[CODE_WAITUNTIL] = &Keltra::CmdWaitUntil;
     DataState& ds = Data(k);
     ds.hooks.eventWindow = [](Keltra& kk) -> uintptr_t {
         uint32_t id = (uint32_t)kk.constants[ENTRY_WINDOW];

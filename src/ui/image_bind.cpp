@@ -2,14 +2,14 @@
 
 // The image and printing statements.
 void BindImages(Keltra& k) {
-    k.handlers[148] = &Keltra::CmdLoadImage;
-    k.handlers[149] = &Keltra::CmdShowImage;
-    k.handlers[150] = &Keltra::CmdFreeImage;
-    k.handlers[190] = &Keltra::CmdPrintWindow;
-    k.handlers[191] = &Keltra::CmdDefaultPrinter;
-    k.handlers[192] = &Keltra::CmdOpenPrinterJob;
-    k.handlers[193] = &Keltra::CmdClosePrinterJob;
-    k.handlers[194] = &Keltra::CmdPrinterNewPage;
-    k.handlers[195] = &Keltra::CmdPrinterWrite;
-    k.handlers[196] = &Keltra::CmdPrintDialog;
+    k.handlers[CODE_LOADIMAGE] = &Keltra::CmdLoadImage;
+    k.handlers[CODE_SHOWIMAGE] = &Keltra::CmdShowImage;
+    k.handlers[CODE_FREEIMAGE] = &Keltra::CmdFreeImage;
+    k.handlers[CODE_PRINTWINDOW] = &Keltra::CmdPrintWindow;
+    k.handlers[CODE_DEFAULTPRINTER] = &Keltra::CmdDefaultPrinter;
+    k.handlers[CODE_OPENPRINTERJOB] = &Keltra::CmdOpenPrinterJob;
+    k.handlers[CODE_CLOSEPRINTERJOB] = &Keltra::CmdClosePrinterJob;
+    k.handlers[CODE_PRINTERNEWPAGE] = &Keltra::CmdPrinterNewPage;
+    k.handlers[CODE_PRINTERWRITE] = &Keltra::CmdPrinterWrite;
+    k.handlers[CODE_PRINTDIALOG] = &Keltra::CmdPrintDialog;
 }

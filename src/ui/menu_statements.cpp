@@ -225,13 +225,13 @@ StatementRecord* Keltra::CmdCheckMenuItem(StatementRecord* rec) {
 }
 
 void BindMenus(Keltra& k) {
-    k.handlers[11] = &Keltra::CmdSetMenuBar;
-    k.handlers[60] = &Keltra::CmdInsertMenus;
-    k.handlers[184] = &Keltra::CmdEnableMenuItem;
-    k.handlers[185] = &Keltra::CmdCheckMenuItem;
-    k.handlers[189] = &Keltra::CmdPopupMenu;
-    k.handlers[224] = &Keltra::CmdEnableMenu;
-    k.handlers[226] = &Keltra::CmdAddMenuItem;
-    k.handlers[227] = &Keltra::CmdRemoveMenuItem;
-    k.handlers[241] = &Keltra::CmdLoadMenu;
+    k.handlers[CODE_SETMENUBAR] = &Keltra::CmdSetMenuBar;
+    k.handlers[CODE_INSERTMENUS] = &Keltra::CmdInsertMenus;
+    k.handlers[CODE_ENABLEMENUITEM] = &Keltra::CmdEnableMenuItem;
+    k.handlers[CODE_CHECKMENUITEM] = &Keltra::CmdCheckMenuItem;
+    k.handlers[CODE_POPUPMENU] = &Keltra::CmdPopupMenu;
+    k.handlers[CODE_ENABLEMENU] = &Keltra::CmdEnableMenu;
+    k.handlers[CODE_ADDMENUITEM] = &Keltra::CmdAddMenuItem;
+    k.handlers[CODE_REMOVEMENUITEM] = &Keltra::CmdRemoveMenuItem;
+    k.handlers[CODE_LOADMENU] = &Keltra::CmdLoadMenu;
 }

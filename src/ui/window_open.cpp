@@ -119,8 +119,8 @@ StatementRecord* Keltra::CmdCloseWindow(StatementRecord* rec) {
 }
 
 void BindWindowOpen(Keltra& k) {
-    k.handlers[8] = &Keltra::CmdOpenWindow;
-    k.handlers[18] = &Keltra::CmdCloseWindow;
+    k.handlers[CODE_OPENWINDOW] = &Keltra::CmdOpenWindow;
+    k.handlers[CODE_CLOSEWINDOW] = &Keltra::CmdCloseWindow;
     DataState& ds = Data(k);
     ds.hooks.releaseWindow = [](Keltra& kk, void* object) {
         CWnd* w = LiveAddress(kk, object);

@@ -295,22 +295,22 @@ StatementRecord* Keltra::CmdGetBitmapSize(StatementRecord* rec) {
 
 void BindWindowStatements(Keltra& k) {
     BindWindowOpen(k);
-    k.handlers[19] = &Keltra::CmdGetBitmapSize;
-    k.handlers[58] = &Keltra::CmdStartTimer;
-    k.handlers[59] = &Keltra::CmdStopTimer;
-    k.handlers[89] = &Keltra::CmdMakeColor;
-    k.handlers[90] = &Keltra::CmdSetCaption;
-    k.handlers[91] = &Keltra::CmdGetCaption;
-    k.handlers[92] = &Keltra::CmdMoveWindow;
-    k.handlers[93] = &Keltra::CmdGetWindowRect;
-    k.handlers[94] = &Keltra::CmdGetClientRect;
-    k.handlers[114] = &Keltra::CmdShowWindow;
-    k.handlers[115] = &Keltra::CmdGetScreenSize;
-    k.handlers[130] = &Keltra::CmdCenterWindow;
-    k.handlers[151] = &Keltra::CmdSetCursor;
-    k.handlers[152] = &Keltra::CmdSetIcon;
-    k.handlers[210] = &Keltra::CmdSetFocus;
-    k.handlers[238] = &Keltra::CmdSetDialogKeys;
-    k.handlers[244] = &Keltra::CmdSetWindowData;
-    k.handlers[245] = &Keltra::CmdGetWindowData;
+    k.handlers[CODE_GETBITMAPSIZE] = &Keltra::CmdGetBitmapSize;
+    k.handlers[CODE_STARTTIMER] = &Keltra::CmdStartTimer;
+    k.handlers[CODE_STOPTIMER] = &Keltra::CmdStopTimer;
+    k.handlers[CODE_MAKECOLOR] = &Keltra::CmdMakeColor;
+    k.handlers[CODE_SETCAPTION] = &Keltra::CmdSetCaption;
+    k.handlers[CODE_GETCAPTION] = &Keltra::CmdGetCaption;
+    k.handlers[CODE_MOVEWINDOW] = &Keltra::CmdMoveWindow;
+    k.handlers[CODE_GETWINDOWRECT] = &Keltra::CmdGetWindowRect;
+    k.handlers[CODE_GETCLIENTRECT] = &Keltra::CmdGetClientRect;
+    k.handlers[CODE_SHOWWINDOW] = &Keltra::CmdShowWindow;
+    k.handlers[CODE_GETSCREENSIZE] = &Keltra::CmdGetScreenSize;
+    k.handlers[CODE_CENTERWINDOW] = &Keltra::CmdCenterWindow;
+    k.handlers[CODE_SETCURSOR] = &Keltra::CmdSetCursor;
+    k.handlers[CODE_SETICON] = &Keltra::CmdSetIcon;
+    k.handlers[CODE_SETFOCUS] = &Keltra::CmdSetFocus;
+    k.handlers[CODE_SETDIALOGKEYS] = &Keltra::CmdSetDialogKeys;
+    k.handlers[CODE_SETWINDOWDATA] = &Keltra::CmdSetWindowData;
+    k.handlers[CODE_GETWINDOWDATA] = &Keltra::CmdGetWindowData;
 }
