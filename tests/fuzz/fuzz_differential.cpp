@@ -36,6 +36,8 @@ struct Outcome {
 const char* const kSysNames[5] = {"SYSTEM_INT0", "SYSTEM_DOUBLE0", "SYSTEM_FLOAT0",
                                   "SYSTEM_INT64", "SYSTEM_STRING0"};
 
+void MaskHandles(std::string& s);
+
 SysValue NumberBytes(const Variable* v, size_t size) {
     SysValue s;
     if (!v || !v->data) return s;
@@ -53,6 +55,7 @@ SysValue TextOf(const Variable* v) {
     s.present = true;
     const char* t = reinterpret_cast<const char*>(v->base);
     s.bytes.assign(t, strnlen(t, v->count));
+    MaskHandles(s.bytes);
     s.bytes += "|at " + std::to_string(v->data - v->base);
     return s;
 }
@@ -152,37 +155,51 @@ std::vector<std::string> Names(const char* dir) {
     return names;
 }
 
-// Where two descriptors' bytes first differ, or -1 when they are equal;
-// *shorter is set when the difference is that one ends there.
-long long FirstDifference(int a, int b, bool* shorter = nullptr) {
-    if (lseek(a, 0, SEEK_SET) != 0 || lseek(b, 0, SEEK_SET) != 0) abort();
-    static char ba[1 << 16], bb[1 << 16];
-    long long at = 0;
-    if (shorter) *shorter = false;
-    for (;;) {
-        ssize_t na = read(a, ba, sizeof ba), nb = read(b, bb, sizeof bb);
-        if (na < 0 || nb < 0) abort();
-        // Reads of regular files give whole buffers until the end.
-        ssize_t n = std::min(na, nb);
-        for (ssize_t i = 0; i < n; i++)
-            if (ba[i] != bb[i]) return at + i;
-        if (na != nb) {
-            if (shorter) *shorter = true;
-            return at + n;
-        }
-        if (na == 0) return -1;
-        at += n;
+// A descriptor's whole content. Runs write at most 64 MB to a file
+// (RLIMIT_FSIZE), standard output included.
+std::string Content(int fd) {
+    std::string all;
+    char buf[1 << 16];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n) all.append(buf, n);
+    if (n < 0) abort();
+    return all;
+}
+
+// Engine objects (memory blocks, pointers, binary files) print as their
+// handle, sixteen upper-case hexadecimal digits and a blank: on this
+// engine an address, which differs from one run to the next. Each such
+// handle is made the same in both texts before they are compared.
+void MaskHandles(std::string& s) {
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    for (size_t i = 0; i + 16 < s.size(); i++) {
+        size_t n = 0;
+        while (n < 16 && hex(s[i + n])) n++;
+        if (n == 16 && s[i + 16] == ' ') s.replace(i, 16, 16, '#');
     }
 }
 
-// The bytes around a position of a descriptor, for the report.
-std::string Around(int fd, long long at) {
-    char buf[81] = {};
-    ssize_t n = pread(fd, buf, 80, at > 20 ? at - 20 : 0);
-    std::string s(buf, n > 0 ? n : 0);
-    for (char& c : s)
+std::string Masked(int fd) {
+    std::string s = Content(fd);
+    MaskHandles(s);
+    return s;
+}
+
+// Where two texts first differ, or -1 when they are equal.
+long long FirstDifference(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++)
+        if (a[i] != b[i]) return (long long)i;
+    return a.size() == b.size() ? -1 : (long long)n;
+}
+
+// The bytes around a position, for the report.
+std::string Around(const std::string& s, long long at) {
+    size_t from = at > 20 ? (size_t)at - 20 : 0;
+    std::string part = s.substr(std::min(from, s.size()), 80);
+    for (char& c : part)
         if ((unsigned char)c < 32 || (unsigned char)c > 126) c = '.';
-    return "\"" + s + "\"";
+    return "\"" + part + "\"";
 }
 
 [[noreturn]] void Differ(const std::string& what, const std::string& fast, const std::string& slow) {
@@ -208,11 +225,12 @@ void CompareFiles(const std::string& fastDir) {
         if (!S_ISREG(sa.st_mode)) continue;
         int fa = open(pa.c_str(), O_RDONLY), fb = open(n.c_str(), O_RDONLY);
         if (fa < 0 || fb < 0) abort();
-        long long at = FirstDifference(fa, fb);
-        if (at >= 0)
-            Differ("file " + n + " at byte " + std::to_string(at), Around(fa, at), Around(fb, at));
+        std::string ta = Masked(fa), tb = Masked(fb);
         close(fa);
         close(fb);
+        long long at = FirstDifference(ta, tb);
+        if (at >= 0)
+            Differ("file " + n + " at byte " + std::to_string(at), Around(ta, at), Around(tb, at));
     }
 }
 
@@ -237,26 +255,22 @@ void Compare(const Outcome& fast, const Outcome& slow, const std::string& fastDi
     // stopped earlier or later than the other, and only what it printed
     // is compared: it must be where the other's output begins (and a run
     // that went on to its end printed at least as much).
+    std::string outFast = Masked(captures[1]->fd), outSlow = Masked(captures[0]->fd);
+    long long at = FirstDifference(outFast, outSlow);
     bool fastBound = fast.error == ERR_RUN_LIMIT, slowBound = slow.error == ERR_RUN_LIMIT;
     if (fastBound || slowBound) {
-        bool shorter;
-        long long at = FirstDifference(captures[1]->fd, captures[0]->fd, &shorter);
-        struct stat sf, ss;
-        if (fstat(captures[1]->fd, &sf) != 0 || fstat(captures[0]->fd, &ss) != 0) abort();
-        bool fastShorter = sf.st_size < ss.st_size;
-        if (at >= 0 && (!shorter || (fastShorter ? !fastBound : !slowBound)))
+        bool fastShorter = outFast.size() < outSlow.size();
+        bool prefix = (size_t)at == std::min(outFast.size(), outSlow.size());
+        if (at >= 0 && (!prefix || (fastShorter ? !fastBound : !slowBound)))
             Differ("standard output at byte " + std::to_string(at) + " (a run met the line bound)",
-                   Brief(fast) + " " + Around(captures[1]->fd, at),
-                   Brief(slow) + " " + Around(captures[0]->fd, at));
+                   Brief(fast) + " " + Around(outFast, at), Brief(slow) + " " + Around(outSlow, at));
         return;
     }
     if (fast.prepared != slow.prepared || fast.ran != slow.ran || fast.error != slow.error ||
         fast.currentLine != slow.currentLine)
         Differ("the end of the run", Brief(fast), Brief(slow));
-    long long at = FirstDifference(captures[1]->fd, captures[0]->fd);
     if (at >= 0)
-        Differ("standard output at byte " + std::to_string(at), Around(captures[1]->fd, at),
-               Around(captures[0]->fd, at));
+        Differ("standard output at byte " + std::to_string(at), Around(outFast, at), Around(outSlow, at));
     for (int i = 0; i < 5; i++)
         if (fast.sys[i].present != slow.sys[i].present || fast.sys[i].bytes != slow.sys[i].bytes)
             Differ(kSysNames[i], Shown(fast.sys[i], i == 4), Shown(slow.sys[i], i == 4));
