@@ -3,14 +3,16 @@
 // everything else is left to the control (E_NOTIMPL).
 #include "dialogs/richedit_ole_callback.h"
 #include <new>
+#include "ui/com_object.h"
 
 namespace {
 
 // {00020D03-0000-0000-C000-000000000046}
 const GUID kCallbackIid = {0x00020D03, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-class REOLECallback : public IRichEditOleCallback {
+class REOLECallback : public ComObject<IRichEditOleCallback> {
 public:
+    REOLECallback() : ComObject(0) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kCallbackIid)) {
@@ -20,12 +22,6 @@ public:
         }
         *out = nullptr;
         return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return (ULONG)InterlockedIncrement(&m_refs); }
-    STDMETHODIMP_(ULONG) Release() override {
-        LONG n = InterlockedDecrement(&m_refs);
-        if (n == 0) delete this;
-        return (ULONG)n;
     }
 
     STDMETHODIMP GetNewStorage(LPSTORAGE* out) override {
@@ -52,8 +48,7 @@ public:
     STDMETHODIMP GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU*) override { return E_NOTIMPL; }
 
 private:
-    virtual ~REOLECallback() = default;
-    LONG m_refs = 0;
+    ~REOLECallback() override = default;
 };
 
 }  // namespace

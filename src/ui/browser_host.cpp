@@ -147,14 +147,6 @@ STDMETHODIMP CBrowserHost::QueryInterface(REFIID riid, void** out) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) CBrowserHost::AddRef() { return (ULONG)InterlockedIncrement(&m_refs); }
-
-STDMETHODIMP_(ULONG) CBrowserHost::Release() {
-    LONG n = InterlockedDecrement(&m_refs);
-    if (n == 0) delete this;
-    return (ULONG)n;
-}
-
 // ---- IOleClientSite: nothing is saved, there is no container document ---
 
 STDMETHODIMP CBrowserHost::SaveObject() { return E_NOTIMPL; }

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <ole2.h>
 #include <exdisp.h>
+#include "ui/com_object.h"
 
 class CKeltraWnd;
 class BrowserSink;
@@ -13,7 +14,7 @@ class BrowserSink;
 // The container side of the control: client site, in-place site and a
 // minimal in-place frame in one COM object. The window holds one
 // reference; the control holds others while it lives.
-class CBrowserHost : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+class CBrowserHost : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame> {
 public:
     // The control in place in w's client area, connected to its events;
     // null when it cannot be made (the window then has no browser).
@@ -38,8 +39,6 @@ public:
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
     // IOleClientSite
     STDMETHODIMP SaveObject() override;
     STDMETHODIMP GetMoniker(DWORD assign, DWORD which, IMoniker** out) override;
@@ -76,12 +75,11 @@ public:
     STDMETHODIMP TranslateAccelerator(LPMSG m, WORD id) override;
 
 private:
-    explicit CBrowserHost(HWND parent) : m_hParent(parent) {}
-    virtual ~CBrowserHost() = default;
+    explicit CBrowserHost(HWND parent) : ComObject(1), m_hParent(parent) {}
+    ~CBrowserHost() override = default;
     bool Embed(CKeltraWnd* w);
     void Teardown();
 
-    LONG m_refs = 1;
     HWND m_hParent;
     IOleObject* m_ole = nullptr;
     IWebBrowser2* m_browser = nullptr;

@@ -172,14 +172,6 @@ STDMETHODIMP BrowserSink::QueryInterface(REFIID riid, void** out) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) BrowserSink::AddRef() { return (ULONG)InterlockedIncrement(&m_refs); }
-
-STDMETHODIMP_(ULONG) BrowserSink::Release() {
-    LONG n = InterlockedDecrement(&m_refs);
-    if (n == 0) delete this;
-    return (ULONG)n;
-}
-
 STDMETHODIMP BrowserSink::GetTypeInfoCount(UINT* out) {
     if (out) *out = 0;
     return S_OK;

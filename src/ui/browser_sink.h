@@ -4,19 +4,18 @@
 #pragma once
 #include <windows.h>
 #include <ole2.h>
+#include "ui/com_object.h"
 
 class CKeltraWnd;
 class CBrowserHost;
 
-class BrowserSink : public IDispatch {
+class BrowserSink : public ComObject<IDispatch> {
 public:
-    BrowserSink(CKeltraWnd* w, CBrowserHost* host) : m_owner(w), m_host(host) {}
+    BrowserSink(CKeltraWnd* w, CBrowserHost* host) : ComObject(1), m_owner(w), m_host(host) {}
     // No more notifications reach the window (it is going).
     void Disconnect() { m_owner = nullptr; m_host = nullptr; }
 
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
     STDMETHODIMP GetTypeInfoCount(UINT* out) override;
     STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** out) override;
     STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
@@ -24,12 +23,11 @@ public:
                         EXCEPINFO* info, UINT* argError) override;
 
 private:
-    virtual ~BrowserSink() = default;
+    ~BrowserSink() override = default;
     void BeforeNavigate(DISPPARAMS* p);
     void NavigateComplete(DISPPARAMS* p);
     void DocumentComplete(DISPPARAMS* p);
 
-    LONG m_refs = 1;
     CKeltraWnd* m_owner;
     CBrowserHost* m_host;
 };
