@@ -7,34 +7,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "engine/keltra.h"
+#include "counting_probe.h"
 #include "source.h"
 
 namespace {
 
-constexpr int kProbeSlot = 95;
 const std::string P = "{S95}";   // the probe's statement token in source
-
-struct CountingKeltra : Keltra {
-    int runs = 0;
-    StatementRecord* Probe(StatementRecord* rec) {
-        runs++;
-        SetResultDouble(rec, 0.0);
-        return rec;
-    }
-};
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; i++) out += s;
-    return out;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
-    return n;
-}
 
 // `open` depth times, the core, `close` as often: "a[-" ... "]".
 std::string Nest(const std::string& open, const std::string& core, const std::string& close, int depth) {
@@ -52,8 +30,7 @@ int ProbeRuns(const std::string& source, int* error) {
     k.image = bytes.data();
     k.imageSize = (uint32_t)tokens.size();
     EXPECT_EQ(k.Prepare(), 1);
-    k.handlers[kProbeSlot] = static_cast<Handler>(&CountingKeltra::Probe);
-    k.directs[kProbeSlot] = nullptr;
+    k.InstallProbe();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     k.Run();

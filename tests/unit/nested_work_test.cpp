@@ -15,36 +15,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "engine/keltra.h"
+#include "counting_probe.h"
 #include "eval/compiled.h"
 #include "program_text.h"
 
 namespace {
 
-constexpr int kProbeSlot = 95;   // a function slot taken over by the probe
-
-struct CountingKeltra : Keltra {
-    int runs = 0;
-    StatementRecord* Probe(StatementRecord* rec) {
-        runs++;
-        SetResultDouble(rec, 0.0);
-        return rec;
-    }
-};
-
 std::string Probe() { return Marker(kProbeSlot); }
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; i++) out += s;
-    return out;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
-    return n;
-}
 
 // One shape: `open` repeated `depth` times, the core, `close` as often.
 struct Shape {
@@ -84,8 +61,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(k.Prepare(), 1);
         k.Ext<EvalState>(EXT_EVAL).compile = GetParam();
-        k.handlers[kProbeSlot] = static_cast<Handler>(&CountingKeltra::Probe);
-        k.directs[kProbeSlot] = nullptr;
+        k.InstallProbe();
         for (const char* decl : {"a[10]", "m[3,4]", "x"}) {
             std::vector<char> name(decl, decl + strlen(decl) + 1);
             ASSERT_NE(k.CreateVariable(name.data(), decl[0] == 'a' ? T_INT : T_FLOAT, 1, nullptr), nullptr);
