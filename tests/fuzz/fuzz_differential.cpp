@@ -60,8 +60,9 @@ SysValue TextOf(const Variable* v) {
     return s;
 }
 
-// Output goes to a file of its own per tier (fd 1 is pointed at it for the
-// run): it may be long, so it is compared from the files, never held.
+// Standard output goes to a file of its own per tier: fd 1 is pointed at
+// it for the run, so the console's writes and a program's writes to
+// SYSTEM_STDOUT0 both land there, in order.
 struct Capture {
     int fd = -1;
     Capture() {
