@@ -9,6 +9,7 @@
 #include "fuzz_common.h"
 #include "runtime/math_random.h"
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -278,6 +279,23 @@ void Compare(const Outcome& fast, const Outcome& slow, const std::string& fastDi
     CompareFiles(fastDir);
 }
 
+// Whether the program may turn an address into a number. A variable that
+// holds an engine object or an address (a pointer, a memory block, a file,
+// a window or dialog) reads as its address in an expression, and
+// ALLOCVARIABLE gives one: the number differs from run to run, and so may
+// everything computed from it. Such programs still run both ways (a crash
+// or a sanitizer's report is a finding as in fuzz_run), but their results
+// are not compared. Found by the type names, in any letter case, and the
+// statement token of slot 216.
+bool MayReadAddresses(const uint8_t* data, size_t size) {
+    static const char* const kWords[] = {"POINTER", "MEMORY", "FILE", "WINDOW", "DIALOG"};
+    std::string upper(reinterpret_cast<const char*>(data), size);
+    for (char& c : upper) c = (char)toupper((unsigned char)c);
+    for (const char* w : kWords)
+        if (upper.find(w) != std::string::npos) return true;
+    return upper.find("\xff\xed\xe8") != std::string::npos;
+}
+
 // The first run's files move from the working folder to `to`.
 void MoveAside(const std::string& to) {
     for (const std::string& n : Names("."))
@@ -319,7 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome fast = RunOnce(data, size, true);
     MoveAside(aside);
     Outcome slow = RunOnce(data, size, false);
-    Compare(fast, slow, aside);
+    if (!MayReadAddresses(data, size)) Compare(fast, slow, aside);
     Clear(aside);
     FuzzClearScratch();
     return 0;
