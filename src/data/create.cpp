@@ -8,6 +8,7 @@
 #include "engine/record_blocks.h"
 #include "engine/zero_alloc.h"
 #include "data/data_state.h"
+#include "data/declared.h"
 
 // One variable's storage may not exceed this; a larger declaration fails
 // with error 2 before anything is allocated (offsets stay in 32 bits).
@@ -62,15 +63,19 @@ static size_t DeclaredName(const char* text, const char** start, const char** br
     return (size_t)(s - p);
 }
 
-// One dimension: an expression (text beginning with '(', '@', a letter or
-// a statement marker), else an integer literal with automatic base.
-// Returns 0 with the error code set on failure.
+// A dimension is an expression when its text begins with '(', '@', a
+// letter or a statement marker, else an integer literal with automatic base.
+static bool IsDimensionExpression(const char* buf) {
+    unsigned char c = (unsigned char)buf[0];
+    return c == '(' || c == '@' || c == 0xFF || (c < 0x80 && isalpha(c));
+}
+
+// One dimension's value. Returns 0 with the error code set on failure.
 static int64_t DimensionValue(Keltra& k, const TextPiece& piece) {
     char buf[ARG_TEXT_SIZE];
     if (!PieceText(piece, buf, sizeof buf)) { k.error = ERR_TOO_LONG; return 0; }
-    unsigned char c = (unsigned char)buf[0];
     int64_t v;
-    if (c == '(' || c == '@' || c == 0xFF || (c < 0x80 && isalpha(c))) {
+    if (IsDimensionExpression(buf)) {
         double d = k.EvaluateExpression(buf);
         if (k.error) return 0;
         if (std::isnan(d)) { k.error = ERR_ZERO_DIMENSION; return 0; }
@@ -82,13 +87,6 @@ static int64_t DimensionValue(Keltra& k, const TextPiece& piece) {
     if (v <= 0) { k.error = ERR_ZERO_DIMENSION; return 0; }
     return v;
 }
-
-// The dimensions of an indexed variable and its element count.
-struct Shape {
-    int32_t dims[3];
-    int n;
-    uint64_t count;
-};
 
 // Reads the dimensions after the '['. 0 with the error code set on failure.
 // A dimension may be an expression, and an expression may run a statement
@@ -190,6 +188,38 @@ static Variable* Undo(Keltra& k, Variable* r, bool behindHead) {
     return nullptr;
 }
 
+// The record of a creation whose checks have passed, linked after `last`
+// in the list walked from `start` and given its storage (its shape read
+// already when it has a bracket), or taken out again. A null start: a
+// call's list that no chain holds yet, too short to be indexed, where no
+// lookup has anything to make void.
+static Variable* MakeRecord(Keltra& k, Variable* start, Variable* last, const char* key, size_t len,
+                            int type, uint32_t count, bool bracket, const Shape& shape) {
+    Variable* r = NewVariableRecord();
+    if (!r) return Refuse(k, ERR_NO_MEMORY);
+    bool behindHead = !start || BehindHead(k, start);
+    if (start) {
+        Link(k, last, r, behindHead);
+    } else {
+        r->prev = last;
+        last->next = r;
+    }
+    memcpy(r->name, key, len);
+    r->type = (unsigned char)type;
+    if (start) IndexNewRecord(k, start, r);
+    if (type == T_POINTER) Data(k).pointers.insert(r);
+
+    if (type == T_STRING) r->auxA = r->auxB = 255;
+    if (count == 0) {
+        if (bracket || type == T_STRING) r->isIndexed = 1;
+        return r;
+    }
+    int ok = bracket ? ShapeIndexed(k, r, shape, type) : ShapeScalar(k, r, type, count);
+    if (!ok) return Undo(k, r, behindHead);
+    if (type == T_ISTRING) r->type = T_STRING;
+    return r;
+}
+
 Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable* list) {
     if (!name || type < 0 || type >= T_COUNT) return Refuse(*this, ERR_SYNTAX);
     Variable* start = (!list || IsStaticRecord(*this, list)) ? &stdinVar : list;
@@ -208,25 +238,58 @@ Variable* Keltra::CreateVariable(char* name, int type, uint32_t count, Variable*
         // The dimensions' statements may have changed the list: look again.
         if (ScanForCreate(*this, start, key, len, &last)) return Refuse(*this, ERR_DUPLICATE);
     }
+    return MakeRecord(*this, start, last, key, len, type, count, bracket != nullptr, shape);
+}
 
-    Variable* r = NewVariableRecord();
-    if (!r) return Refuse(*this, ERR_NO_MEMORY);
-    bool behindHead = BehindHead(*this, start);
-    Link(*this, last, r, behindHead);
-    memcpy(r->name, key, len);
-    r->type = (unsigned char)type;
-    IndexNewRecord(*this, start, r);
-    if (type == T_POINTER) Data(*this).pointers.insert(r);
-
-    if (type == T_STRING) r->auxA = r->auxB = 255;
-    if (count == 0) {
-        if (bracket || type == T_STRING) r->isIndexed = 1;
-        return r;
+// The checks of CreateVariable that read the text, in its order, and the
+// shape it reads; the duplicate scans are the caller's. Dimensions that
+// are expressions are refused before any is read.
+bool PrepareDeclaration(Keltra& k, const char* text, int type, DeclaredRecord* out) {
+    if (!text || type < 0 || type >= T_COUNT) return false;
+    const char* key;
+    const char* bracket;
+    size_t len = DeclaredName(text, &key, &bracket);
+    if (len > NAME_MAX_KEPT) len = NAME_MAX_KEPT;
+    if (len == 0 || (type == T_ISTRING && !bracket)) return false;
+    memset(out, 0, sizeof *out);
+    memcpy(out->name, key, len);
+    out->len = (uint8_t)len;
+    out->type = (uint8_t)type;
+    out->count = type == T_STRING ? 255 : 1;
+    out->bracket = bracket != nullptr;
+    if (!bracket) return true;
+    TextPiece piece[3];
+    int n = 0;
+    if (!SplitBracket(bracket + 1, bracket + 1 + strlen(bracket + 1), piece, &n)) return false;
+    for (int i = 0; i < n; i++) {
+        char buf[ARG_TEXT_SIZE];
+        if (!PieceText(piece[i], buf, sizeof buf) || IsDimensionExpression(buf)) return false;
     }
-    int ok = bracket ? ShapeIndexed(*this, r, shape, type) : ShapeScalar(*this, r, type, count);
-    if (!ok) return Undo(*this, r, behindHead);
-    if (type == T_ISTRING) r->type = T_STRING;
-    return r;
+    unsigned char error = k.error;
+    bool ok = ReadShape(k, bracket + 1, type, out->count, &out->shape) != 0;
+    k.error = error;
+    return ok;
+}
+
+// A template's name is the key of its own creation; a copy reads it again,
+// which gives the same key unless its ends are blank (a name cut at its
+// kept length), it holds a '[' (which may be read as a bracket), or it is
+// empty. An ISTRING copy without a bracket would be refused.
+bool PrepareCopy(const Variable* t, uint32_t count, DeclaredRecord* out) {
+    size_t n = strnlen(t->name, NAME_MAX_KEPT);
+    if (!n || t->type >= T_COUNT || t->type == T_ISTRING || IsBlank(t->name[0]) || IsBlank(t->name[n - 1]) ||
+        memchr(t->name, '[', n))
+        return false;
+    memset(out, 0, sizeof *out);
+    memcpy(out->name, t->name, n);
+    out->len = (uint8_t)n;
+    out->type = t->type;
+    out->count = t->type == T_STRING && count ? 255 : count;
+    return true;
+}
+
+Variable* AppendDeclared(Keltra& k, Variable* last, const DeclaredRecord& d) {
+    return MakeRecord(k, nullptr, last, d.name, d.len, d.type, d.count, d.bracket, d.shape);
 }
 
 Variable* Keltra::AppendNumberScalar(Variable* last, const char* name, size_t len, int type) {
