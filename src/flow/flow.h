@@ -25,6 +25,7 @@ struct FlowState : SubsystemState {
     std::vector<StatementRecord*> bodyRecords;   // one per call depth, reused
     struct RoutineCache* routines = nullptr;     // number routines by label (flow/routine.h)
     bool numberRoutines = true;                  // false: every call runs line by line
+    struct CallTemplates* callTemplates = nullptr;   // by label line (flow/call_template.h)
     ~FlowState() override;
     void Reset() override;
     StatementRecord* BodyRecord(int depth);
