@@ -7,6 +7,7 @@
 #include "engine/record_blocks.h"
 #include "engine/zero_alloc.h"
 #include "data/data_state.h"
+#include "data/declared.h"
 
 enum { STRING_PARAM_SIZE = 255, EMPTY_CELL_SIZE = 16 };
 
@@ -23,17 +24,15 @@ static bool IsElementless(int type) {
     return type == T_ARRAY_0 || type == T_SYSTEM_0 || type == T_LABEL_0;
 }
 
-// The copy gets the template's shape; by-value types got their own zeroed
-// storage from CreateVariable. Element-less types are refused when given
-// an argument; without one they get an empty cell like the by-reference
-// types (below) instead of a storage of no bytes.
-static Variable* CopyTemplate(Keltra& k, const Variable* t, Variable* head) {
-    char name[sizeof t->name];
-    memcpy(name, t->name, sizeof name);
-    name[sizeof name - 1] = 0;
-    uint32_t count = IsElementless(t->type) ? 0 : t->count;
-    Variable* p = k.CreateVariable(name, t->type, count, head);
-    if (!p) return nullptr;
+// The shape a copy takes from its template: by-value types got their own
+// zeroed storage from their creation. Element-less types are refused when
+// given an argument; without one they get an empty cell like the
+// by-reference types (below) instead of a storage of no bytes.
+static uint32_t CopyCount(const Variable* t) {
+    return IsElementless(t->type) ? 0 : t->count;
+}
+
+static void TakeShape(Variable* p, const Variable* t, uint32_t count) {
     p->auxA = t->auxA;
     p->auxB = t->auxB;
     p->auxC = t->auxC;
@@ -43,6 +42,15 @@ static Variable* CopyTemplate(Keltra& k, const Variable* t, Variable* head) {
     p->count = count;
     if (!count) p->borrowsData = 1;
     p->isIndexed = t->isIndexed;
+}
+
+static Variable* CopyTemplate(Keltra& k, const Variable* t, Variable* head) {
+    char name[sizeof t->name];
+    memcpy(name, t->name, sizeof name);
+    name[sizeof name - 1] = 0;
+    uint32_t count = CopyCount(t);
+    Variable* p = k.CreateVariable(name, t->type, count, head);
+    if (p) TakeShape(p, t, count);
     return p;
 }
 
@@ -82,11 +90,33 @@ static int CopyNumberTemplates(Keltra& k, const Variable* first, Variable* head)
     return 1;
 }
 
+// The same for lists with templates of other kinds, each created as
+// prepared, without reading its name again (the names are unique in the
+// template list, so no copy meets another's). -1 with nothing done when a
+// template's name would be read otherwise or there are too many.
+static int CopyPlainTemplates(Keltra& k, const Variable* first, Variable* head) {
+    enum { MOST = INDEX_MIN_RECORDS - 2 };
+    DeclaredRecord prepared[MOST];
+    int n = 0;
+    for (const Variable* t = first; t; t = t->next, n++)
+        if (n >= MOST || !PrepareCopy(t, CopyCount(t), &prepared[n])) return -1;
+    Variable* last = head;
+    n = 0;
+    for (const Variable* t = first; t; t = t->next, n++) {
+        Variable* p = AppendDeclared(k, last, prepared[n]);
+        if (!p) return 0;
+        TakeShape(p, t, CopyCount(t));
+        last = p;
+    }
+    return 1;
+}
+
 // Appends one copy per template of the label to `head`. 0 with the error
 // code set on failure (the copies made so far stay in the list).
 int MakeCallParameters(Keltra& k, Variable* label, Variable* head) {
     Variable* first = label->params ? label->params->next : nullptr;
     int made = CopyNumberTemplates(k, first, head);
+    if (made < 0 && k.fastPaths) made = CopyPlainTemplates(k, first, head);
     if (made >= 0) return made;
     for (Variable* t = first; t; t = t->next)
         if (!CopyTemplate(k, t, head)) return 0;
@@ -266,11 +296,54 @@ static int Bind(Keltra& k, Variable* p, const ValueRecord& v) {
     return !code;
 }
 
+// The value of a number text "I.DDDDDDDD00000000" (I up to nine digits,
+// optional minus) whose decimals are a multiple of 1/256, as a call's
+// fractional argument travels: the value is exact in a double, so it is
+// also what strtod reads. False for any other text.
+static bool BinaryFractionText(const char* t, double* out) {
+    bool negative = *t == '-';
+    const char* p = t + negative;
+    int64_t whole = 0;
+    int n = 0;
+    for (; *p >= '0' && *p <= '9'; p++, n++) {
+        if (n == 9) return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    if (!n || *p++ != '.') return false;
+    uint32_t decimals = 0;
+    for (int i = 0; i < 16; i++, p++) {
+        if (*p < '0' || *p > '9' || (i >= 8 && *p != '0')) return false;
+        if (i < 8) decimals = decimals * 10 + (uint32_t)(*p - '0');
+    }
+    if (*p || decimals % 390625u) return false;   // 10^8 / 256
+    double v = (double)(whole * 256 + decimals / 390625u) / 256.0;
+    *out = negative ? -v : v;
+    return true;
+}
+
+// A number literal with a decimal point reads as a FLOAT-typed value with
+// the full double; a DOUBLE or FLOAT parameter takes it as BindDouble and
+// BindFloat would. False, with nothing done, for anything else.
+static bool BindFractionLiteral(Keltra& k, Variable* p, const StatementRecord* rec, int i) {
+    double d;
+    if (!k.fastPaths || k.error || rec->argClass[i] != AC_NUMBER || p->isIndexed || !p->data ||
+        (p->type != T_DOUBLE && p->type != T_FLOAT) || !BinaryFractionText(rec->argText[i], &d))
+        return false;
+    if (p->type == T_DOUBLE) {
+        memcpy(p->data, &d, sizeof d);
+    } else {
+        float f = (float)d;        // within FLOAT's range: no limit applies
+        memcpy(p->data, &f, sizeof f);
+    }
+    return true;
+}
+
 // Argument i (from 1) goes to the i-th parameter; extra arguments are
 // ignored, parameters without one keep their zero value.
 int BindArguments(Keltra& k, StatementRecord* rec, Variable* head) {
     Variable* p = head->next;
     for (int i = 1; i < rec->argCount && p; i++, p = p->next) {
+        if (BindFractionLiteral(k, p, rec, i)) continue;
         ValueRecord v;
         if (!k.EvaluateArgument(&v, rec, i, T_ANYTHING) || !Bind(k, p, v)) return 0;
     }
