@@ -2,6 +2,7 @@
 // of its own until the return statement, so it nests on the native stack
 // as well as on the control stack.
 #include "flow/flow.h"
+#include "flow/call_template.h"
 #include "flow/quick_lines.h"
 #include "flow/routine.h"
 #include <cstring>
@@ -42,15 +43,23 @@ struct CallerLists {
 // Parameters and scope are in place: run the body, then put everything
 // back. Also on failure the line index steps back, so an error is
 // reported at the failing line.
+// Declaration lines the call's template covered made their locals with
+// the parameters; the body record is left as after such a line.
 static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label, Variable* head) {
     FlowState& fs = Flow(k);
     StatementRecord* body = fs.BodyRecord(fs.callDepth);
     if (!body) return k.Fail(ERR_NO_MEMORY);
     CallerLists caller(k);
+    uint32_t covered = ApplyCallTemplate(k, fs, label, head);
+    if (covered) {
+        body->code = CODE_DEF;
+        body->resultType = T_NONE;
+        body->memos = nullptr;
+    }
     EnterScope(k, head);
     fs.callDepth++;
     k.nestDepth++;
-    k.currentLine = (uint32_t)label->auxA + 1;
+    k.currentLine = (uint32_t)label->auxA + 1 + covered;
     int returned = RunBody(k, body);
     k.nestDepth--;
     fs.callDepth--;

@@ -1,6 +1,7 @@
 // The control stack and the per-run state of subroutine calls.
 #include "flow/flow.h"
 #include "flow/routine.h"
+#include "flow/call_template.h"
 #include "data/data_state.h"
 #include <cstdlib>
 
@@ -13,6 +14,8 @@ void FlowState::Reset() {
     bodyRecords.clear();
     FreeRoutineCache(routines);
     routines = nullptr;
+    FreeCallTemplates(callTemplates);
+    callTemplates = nullptr;
     callDepth = 0;
 }
 
