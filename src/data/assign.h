@@ -30,3 +30,7 @@ int StoreExpression(Keltra& k, const AssignTarget& t, unsigned char* dest, doubl
 struct BoundLine;
 int AssignFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* expr, size_t len,
                     ExprMemo* form, BoundLine* bound);
+// The same for "target=name": a numeric target given a numeric variable
+// or element, converted as the handler converts a variable's value.
+int AssignNameFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* name, size_t len,
+                        ExprMemo* form, BoundLine* bound);
