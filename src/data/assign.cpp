@@ -136,6 +136,43 @@ static bool AllInts(const BoundLine& b, size_t names) {
     return true;
 }
 
+// Whether the form memo holds, in the epoch the line was bound in, the
+// form it held then: no form has been freed since, so the index forms
+// its bound names point into (and the target's) are there.
+static bool StillBound(Keltra& k, const BoundLine* b, ExprMemo* form) {
+    return LiveForm(k, form) == b->form && (!b->computed || form->epoch == b->epoch);
+}
+
+// The target's binding: through its name memo, or, for an element whose
+// index is computed, through the compiled form of its text (kept in its
+// argument's expression memo, which the handler does not use).
+static void BindTarget(Keltra& k, BoundLine* b, ArgMemo* memos) {
+    b->targetForm = nullptr;
+    if (k.BindName(memos[0].name, &b->target)) return;
+    const CompiledExpr* tf = LiveForm(k, &memos[0].expr);
+    int at = tf && memos[0].expr.epoch == b->epoch ? SoleName(*tf) : -1;
+    if (at < 0 || !BindFormName(k, *tf, (size_t)at, &b->target)) return;
+    if (b->target.indexed) b->targetForm = tf;
+}
+
+// The target's record, as the handler's lookup finds it: bound, through
+// its memo, or through its text's compiled form; null where the handler
+// has to look it up.
+static __attribute__((noinline)) Variable* LookTarget(Keltra& k, const char* target, ArgMemo* memos,
+                                                      const BoundLine* b, bool isBound) {
+    if (isBound && b->target.indexed && LiveForm(k, &memos[0].expr) == b->targetForm &&
+        memos[0].expr.epoch == b->epoch)
+        if (Variable* v = k.BoundElement(b->target)) return v;
+    if (Variable* v = k.FreshVariable(target, &memos[0].name, true)) return v;   // the kept line's own text
+    return NameFromMemo(k, target, strlen(target), &memos[0].expr);
+}
+
+static inline Variable* QuickTarget(Keltra& k, const char* target, ArgMemo* memos, const BoundLine* b, bool isBound) {
+    if (isBound && b->target.rec && !b->target.indexed)
+        if (Variable* v = BoundIntElement(b->target)) return v;
+    return LookTarget(k, target, memos, b, isBound);
+}
+
 // The records of a quick assignment that just ran, for its next runs in
 // this generation of the lists.
 static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
@@ -143,11 +180,14 @@ static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
     b->generation = 0;
     if (!ce || !ce->numeric) return;
     b->form = ce;
-    k.BindName(memos[0].name, &b->target);
+    b->epoch = form->epoch;
+    BindTarget(k, b, memos);
     for (size_t i = 0; i < BOUND_NAMES; i++)
-        if (i >= ce->nameTokens.size() || !k.BindName(ce->memos[ce->nameTokens[i]], &b->names[i]))
+        if (i >= ce->nameTokens.size() || !BindFormName(k, *ce, ce->nameTokens[i], &b->names[i]))
             b->names[i] = BoundName{};
-    b->ints = AllInts(*b, ce->nameTokens.size());
+    b->computed = false;
+    for (const BoundName& n : b->names) b->computed = b->computed || n.indexed;
+    b->ints = !b->computed && !b->target.indexed && AllInts(*b, ce->nameTokens.size());
     b->generation = k.listGeneration;
 }
 
@@ -157,8 +197,8 @@ static void Bind(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
 // stays what it was made with. False, with nothing stored, where an
 // element declines or the value fails (those steps then meet the same).
 static bool IntsFromBound(Keltra& k, const BoundLine* b, ExprMemo* form) {
-    if (LiveForm(k, form) != b->form) return false;
-    Variable* v = k.BoundElement(b->target);
+    if (LiveForm(k, form) != b->form) return false;     // `ints`: no index forms are bound
+    Variable* v = BoundIntElement(b->target);
     if (!v || v->isConst || !v->data) return false;
     unsigned char* dest = v->data;       // chosen before the value's elements
     double d;
@@ -172,9 +212,9 @@ static bool IntsFromBound(Keltra& k, const BoundLine* b, ExprMemo* form) {
 // would compute it (and with the same outcomes). The line's form memo is
 // only ever given the line's text, so a live form it holds at the bound
 // address, even one made anew there, reads the same names in the same
-// order.
+// order; its bound index forms need the same epoch as well.
 static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double* result) {
-    if (LiveForm(k, form) != b->form) return MEMO_NOT_NOW;
+    if (!StillBound(k, b, form)) return MEMO_NOT_NOW;
     return NumberOfForm(k, *b->form, result, b->names, BOUND_NAMES);
 }
 
@@ -201,8 +241,7 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
                     ExprMemo* form, BoundLine* bound) {
     bool isBound = bound->generation == k.listGeneration;
     if (isBound && bound->ints && IntsFromBound(k, bound, form)) return MEMO_RAN;
-    Variable* v = isBound && bound->target.rec ? k.BoundElement(bound->target) : nullptr;
-    if (!v) v = k.FreshVariable(target, &memos[0].name, true);   // the kept line's own text
+    Variable* v = QuickTarget(k, target, memos, bound, isBound);
     if (!v || v->isConst) return MEMO_NOT_NOW;
     if (v->type == T_STRING) return TextFromMemos(k, v, expr, len, form);
     if (!IsNumberType(v->type)) return MEMO_NEVER;   // an object: asked again, it would decline again
@@ -215,5 +254,50 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     if (outcome != MEMO_RAN) return outcome;
     if (StoreExpression(k, t, t.data, d) != 0) return MEMO_NOT_NOW;
     if (!fromBound) Bind(k, bound, memos, form);
+    return MEMO_RAN;
+}
+
+// The records of a quick "target=name" that just ran.
+static void BindNameLine(Keltra& k, BoundLine* b, ArgMemo* memos, ExprMemo* form) {
+    const CompiledExpr* ce = LiveForm(k, form);
+    b->generation = 0;
+    b->form = ce;
+    b->epoch = ce ? form->epoch : LiveForm(k, &memos[0].expr) ? memos[0].expr.epoch : 0;
+    b->ints = false;
+    BindTarget(k, b, memos);
+    for (BoundName& n : b->names) n = BoundName{};
+    int at = ce ? SoleName(*ce) : -1;
+    if (!k.BindName(memos[1].name, &b->names[0]) && at >= 0) BindFormName(k, *ce, (size_t)at, &b->names[0]);
+    b->computed = b->names[0].indexed != nullptr;
+    b->generation = k.listGeneration;
+}
+
+// The value's record, as the handler's lookup finds it (see QuickTarget).
+static Variable* QuickValue(Keltra& k, const char* name, size_t len, ArgMemo* memos, ExprMemo* form,
+                            const BoundLine* b, bool isBound) {
+    if (isBound && b->names[0].rec && (!b->names[0].indexed || StillBound(k, b, form)))
+        if (Variable* v = BoundRecord(k, b->names[0])) return v;
+    if (Variable* v = FreshName(k, name, &memos[1].name)) return v;
+    return NameFromMemo(k, name, len, form);
+}
+
+// The handler's steps for a numeric target and a value that is a numeric
+// variable or element: the target's lookup and fields, the value's lookup,
+// and the store by the (target, value) pair's conversion, whose failure
+// sets the error code as the handler sets it.
+__attribute__((noinline)) int AssignNameFromMemos(Keltra& k, const char* target, ArgMemo* memos, const char* name,
+                                                  size_t len, ExprMemo* form, BoundLine* bound) {
+    bool isBound = bound->generation == k.listGeneration;
+    Variable* v = QuickTarget(k, target, memos, bound, isBound);
+    if (!v || v->isConst) return MEMO_NOT_NOW;
+    if (!IsNumberType(v->type)) return MEMO_NEVER;   // a text or an object: as the value's type below
+    AssignTarget t = NumberTarget(v);
+    if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
+    Variable* w = QuickValue(k, name, len, memos, form, bound, isBound);
+    if (!w) return MEMO_NOT_NOW;
+    if (!IsNumberType(w->type)) return MEMO_NEVER;
+    int code = StoreVariable(k, t, t.data, w);
+    if (code) k.error = (unsigned char)code;
+    else if (!isBound) BindNameLine(k, bound, memos, form);
     return MEMO_RAN;
 }

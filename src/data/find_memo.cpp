@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"
+#include "eval/compiled.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ Variable* Keltra::PlainNumber(const NameMemo& m) const {
 // An array of numbers has no text capacity to set and its element lies
 // where PlaceElement puts it; SiteElement reads an INT index only.
 bool Keltra::BindName(const NameMemo& m, BoundName* out) const {
-    out->rec = out->index = nullptr;
+    *out = BoundName{};
     if (m.shape == SITE_PLAIN) return (out->rec = PlainNumber(m)) != nullptr;
     if (m.shape != SITE_NAME_INDEX || m.generation != listGeneration || !m.hit || !m.indexHit) return false;
     Variable* r = m.hit;
@@ -226,19 +227,36 @@ bool Keltra::BindName(const NameMemo& m, BoundName* out) const {
     return true;
 }
 
-// What SiteElement and PlaceElement do for such a pair, read afresh: the
-// shape fields of a record may be set by hand (parameters).
-Variable* Keltra::BoundElement(const BoundName& b) {
+// The value of an index form as the lookup takes an index expression's
+// (truncated to a whole number); false, with the error code as it was,
+// where the form declines or fails (the lookup then meets the same).
+static bool IndexFromForm(Keltra& k, const IndexedName& x, int64_t* out) {
+    unsigned char saved = k.error;
+    k.error = 0;
+    double d;
+    bool ok = RunNumeric(k, *x.index, &d) && !k.error;
+    k.error = saved;
+    if (ok) *out = TruncTo64(d);
+    return ok;
+}
+
+// An element whose index form runs as it is selected; it reads names
+// only, so giving up after it ran leaves nothing the lookup would not do
+// the same way.
+static Variable* ComputedElement(Keltra& k, const BoundName& b) {
     Variable* r = b.rec;
-    if (!b.index) return r;
-    if (!r->isIndexed || b.index->type != T_INT || !b.index->data || !r->base) return nullptr;
-    int32_t n;
-    memcpy(&n, b.index->data, sizeof n);
+    int64_t n;
+    if (!r->isIndexed || !r->base || !IsNumberType(r->type) || !IndexFromForm(k, *b.indexed, &n)) return nullptr;
     if (n < 0 || n >= r->dims[0]) return nullptr;
     uint64_t unit = kTypes[r->type].elementSize;
     if ((uint64_t)n * unit + unit > (uint64_t)r->count * unit) return nullptr;
     r->data = r->base + (uint64_t)n * unit;
     return r;
+}
+
+// What SiteElement and PlaceElement do for a binding (see BoundRecord).
+Variable* Keltra::BoundElement(const BoundName& b) {
+    return b.indexed ? ComputedElement(*this, b) : BoundIntElement(b);
 }
 
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {

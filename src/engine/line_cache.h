@@ -28,12 +28,19 @@ struct ThenMemo {
 // while that generation lasts (and, for an expression's names, while the
 // line's form is the same).
 enum { BOUND_NAMES = 6 };
+// A name bound with an index form also needs the form that holds it:
+// `form` (the expression's) or `targetForm` (the target text compiled as
+// a name) from the compiled-form cache's epoch `epoch`, which no form of
+// has been freed while a memo still holds it with that epoch.
 struct BoundLine {
     uint64_t generation;             // 0: nothing bound
     const CompiledExpr* form;
+    const CompiledExpr* targetForm;
+    uint64_t epoch;
     BoundName target;                // the target or loop variable; null: looked up through its memo
     BoundName names[BOUND_NAMES];    // the expression's, in scan order; null: looked up
     bool ints;                       // an assignment whose target and names are all bound INT records
+    bool computed;                   // a name of `form` is bound with an index form
 };
 
 // A kept line. The run form (`run`) is chosen by the second tier

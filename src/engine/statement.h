@@ -27,10 +27,14 @@ struct NameMemo {
 
 // The records a name memo found, kept by a line while the lists stand:
 // a numeric scalar (index null), or a numeric array and the INT scalar
-// whose value selects its element (see Keltra::BindName).
+// whose value selects its element (see Keltra::BindName), or a numeric
+// array and the index form of a compiled name that computes the index
+// (valid while that form lives; see IndexedName).
+struct IndexedName;
 struct BoundName {
     Variable* rec;             // null: nothing bound
     Variable* index;
+    const IndexedName* indexed;
 };
 
 // A global record found by a plain name, and the globals' generation

@@ -16,6 +16,8 @@
 // parts) is left to the rewriting evaluator.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "eval/expression.h"
@@ -126,6 +128,23 @@ struct CompiledLevel {
     bool plainNumeric;
 };
 
+struct CompiledExpr;
+
+// A name token "key[index]" of a numeric form whose one index holds an
+// operator: the lookup would split the brackets and evaluate the index
+// text on every access. The key is looked up through a memo of its own,
+// and the index runs from its own numeric form; the element is then
+// selected as the lookup selects it (see Keltra::BoundElement). Names
+// inside the index may have index forms of their own, to a small depth.
+// A form that declines after its index ran has evaluated nothing but
+// numeric forms of its own texts, which never fall back inside: the path
+// that takes the text then does that work once more, not once per level.
+struct IndexedName {
+    std::string key;                      // the key's text alone
+    mutable NameMemo keyMemo;
+    std::unique_ptr<CompiledExpr> index;  // numeric
+};
+
 struct CompiledExpr {
     std::string text;      // the key: the exact bytes
     uint64_t hash = 0;
@@ -140,6 +159,8 @@ struct CompiledExpr {
     std::vector<NumericStep> steps;
     NumericCode code;      // the steps as RunNumeric runs them
     std::vector<uint16_t> nameTokens;
+    // By token: a name's index form, or null (empty: none has one).
+    std::vector<std::unique_ptr<IndexedName>> indexed;
     std::vector<CompiledLevel> levels;
     std::vector<CompiledToken> tokens;
     std::vector<CompiledCall> calls;
@@ -160,10 +181,53 @@ struct CompiledExpr {
     int pins = 0;          // evaluations running it
     bool retired = false;  // dropped from the cache while running: freed when unpinned
     size_t Bytes() const;
+    size_t IndexBytes() const;
 };
 
+// What the lookup selects for a binding without an index form: the
+// scalar, or the element of the array that the INT index selects, read
+// afresh (the shape fields of a record may be set by hand: parameters);
+// null where the lookup would do anything else. Inline: it is the hot one.
+inline Variable* BoundIntElement(const BoundName& b) {
+    Variable* r = b.rec;
+    if (!b.index) return r;
+    if (!r->isIndexed || b.index->type != T_INT || !b.index->data || !r->base) return nullptr;
+    int32_t n;
+    memcpy(&n, b.index->data, sizeof n);
+    if (n < 0 || n >= r->dims[0]) return nullptr;
+    uint64_t unit = kTypes[r->type].elementSize;
+    if ((uint64_t)n * unit + unit > (uint64_t)r->count * unit) return nullptr;
+    r->data = r->base + (uint64_t)n * unit;
+    return r;
+}
+// Keltra::FreshVariable of a fixed text, out of line.
+Variable* FreshName(Keltra& k, const char* text, NameMemo* memo);
+// Keltra::BoundElement, the call kept for index forms.
+inline Variable* BoundRecord(Keltra& k, const BoundName& b) {
+    return b.indexed ? k.BoundElement(b) : BoundIntElement(b);
+}
+
 // Scans text (n bytes) into ce; ce.usable tells whether it may run.
-void CompileExpression(CompiledExpr& ce, const char* text, size_t n);
+// `depth`: how deep index forms nest above this one.
+void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth = 0);
+
+// The record the name token `at` of a form stands for, found through its
+// memo or its index form as RunNumeric finds it; null where the whole
+// lookup has to take it (nothing changed then but where an array's `data`
+// points, which every lookup sets afresh).
+Variable* FormName(Keltra& k, const CompiledExpr& ce, size_t at);
+// BindName for the name token `at` of a form that has just been run in
+// the lists' present generation; an element with an index form is bound
+// to its array and that form, which lives as long as ce does.
+bool BindFormName(Keltra& k, const CompiledExpr& ce, size_t at, BoundName* out);
+// The one name a usable form consists of (a name text compiled as an
+// expression, nothing negated): its token, or -1.
+int SoleName(const CompiledExpr& ce);
+// The record a kept name text (len bytes) stands for when it is an element
+// with an index form, through the compiled form of the text that memo
+// holds (FormName of its sole name); null, with nothing else done, where
+// it is not or the whole lookup has to take it.
+Variable* NameFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo);
 
 // Evaluates a usable compiled expression with the working state st.
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
@@ -180,7 +244,7 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundNa
 
 // RunNumeric for a form whose names are all bound (the first `count`, as
 // many as it has) to records of type INT: scalars, or INT arrays with an
-// INT index. False, with the error code 0, where an element declines or
+// INT index (no index forms). False, with the error code 0, where an element declines or
 // an operation fails (the caller then takes the whole path, which meets
 // the same); reading an element moves its array's `data` as RunNumeric does.
 bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t count);

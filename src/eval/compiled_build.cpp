@@ -428,7 +428,15 @@ size_t CompiledExpr::Bytes() const {
            callMemos.capacity() * sizeof(ArgMemo) + steps.capacity() * sizeof(NumericStep) +
            nameTokens.capacity() * sizeof(uint16_t) + labelMemos.capacity() * sizeof(GlobalMemo) +
            code.operations.capacity() * sizeof(NumericOperation) +
-           code.constants.capacity() * sizeof(NumericConstant) + code.frame.capacity() * sizeof(double);
+           code.constants.capacity() * sizeof(NumericConstant) + code.frame.capacity() * sizeof(double) +
+           IndexBytes();
+}
+
+size_t CompiledExpr::IndexBytes() const {
+    size_t n = indexed.capacity() * sizeof indexed[0];
+    for (const auto& x : indexed)
+        if (x) n += sizeof *x + x->key.capacity() + x->index->Bytes();
+    return n;
 }
 
 // Every level reduces by the postfix order to one number, and each of its
@@ -578,7 +586,93 @@ static bool IsTextJoin(const CompiledExpr& ce) {
     return true;
 }
 
-void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
+// Index forms nest at most this deep: each takes a form of its own, and a
+// form that declines after its indexes ran is redone by the whole path.
+enum { INDEX_FORM_DEPTH = 3 };
+
+// The characters of a key, as the name memos read one (data/find_memo.cpp).
+static bool KeyChar(unsigned char c) {
+    return c >= '!' && c < 0xFE && !strchr(".[]#\",()*+-<>|&=~^/@%;:!'", c);
+}
+
+// What the lookup evaluates as an expression rather than reads as digits
+// or a name (data/find.cpp).
+static bool HasIndexOperator(const char* s, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if ((s[i] && strchr("*+-<>|&=~^/(@%", s[i])) || (unsigned char)s[i] == 0xFE) return true;
+    return false;
+}
+
+// A '.' outside brackets makes the rest a member path (data/find.cpp).
+static bool HasMemberDot(const char* s, size_t n) {
+    int depth = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (s[i] == '[') depth++;
+        else if (s[i] == ']' && depth > 0) depth--;
+        else if (s[i] == '.' && depth == 0) return true;
+    }
+    return false;
+}
+
+// "key[index]" as the lookup splits it: a key of name characters, blanks,
+// one index up to its closing bracket (brackets and parentheses nest, a
+// comma outside them would start a second index), then only blanks. The
+// index is trimmed of blanks. No quotes anywhere.
+static bool SplitIndexed(const char* s, size_t n, size_t* keyLen, const char** index, size_t* indexLen) {
+    const char* end = s + n;
+    const char* p = s;
+    while (p < end && KeyChar((unsigned char)*p)) p++;
+    *keyLen = (size_t)(p - s);
+    if (*keyLen == 0 || *keyLen > NAME_MAX_KEPT || HasMemberDot(s, n)) return false;
+    while (p < end && IsBlank(*p)) p++;
+    if (p == end || *p != '[') return false;
+    const char* open = ++p;
+    int depth = 0;
+    for (; p < end; p++) {
+        char c = *p;
+        if (c == '"' || c == 0 || (c == ',' && depth == 0)) return false;
+        if (c == '[' || c == '(') depth++;
+        else if ((c == ')' || c == ']') && depth > 0) depth--;
+        else if (c == ']') break;
+    }
+    if (p == end) return false;
+    const char* close = p;
+    for (p++; p < end; p++)
+        if (!IsBlank(*p)) return false;
+    while (open < close && IsBlank(*open)) open++;
+    while (close > open && IsBlank(close[-1])) close--;
+    *index = open;
+    *indexLen = (size_t)(close - open);
+    return true;
+}
+
+// Each name of a numeric form (or of a form that is one name) that is an
+// element with a computed index gets the numeric form of its index.
+static void BuildIndexForms(CompiledExpr& ce, int depth) {
+    ce.indexed.clear();
+    if (depth >= INDEX_FORM_DEPTH) return;
+    for (size_t i = 0; i < ce.tokens.size(); i++) {
+        const CompiledToken& t = ce.tokens[i];
+        if (t.kind != CT_NAME) continue;
+        const char* s = ce.pool.data() + t.offset;
+        size_t keyLen, indexLen;
+        const char* index;
+        if (!SplitIndexed(s, t.length, &keyLen, &index, &indexLen) || indexLen >= ARG_TEXT_SIZE ||
+            !HasIndexOperator(index, indexLen))
+            continue;
+        auto x = std::make_unique<IndexedName>();
+        x->key.assign(s, keyLen);
+        x->keyMemo = NameMemo{};
+        x->index = std::make_unique<CompiledExpr>();
+        x->index->text.assign(index, indexLen);      // the scan reads to its NUL
+        CompileExpression(*x->index, x->index->text.c_str(), indexLen, depth + 1);
+        if (!x->index->usable || !x->index->numeric) continue;
+        if (ce.indexed.empty()) ce.indexed.resize(ce.tokens.size());
+        ce.indexed[i] = std::move(x);
+    }
+}
+
+void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth) {
     ce.usable = false;
     if (n > EXPR_TEXT_MAX) return;
     Builder b(ce);
@@ -602,5 +696,6 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n) {
     ce.callMemos.assign(memos, ArgMemo{});
     ce.labelMemos.assign(ce.calls.size(), GlobalMemo{});
     ce.numeric = IsNumeric(ce);
+    if (ce.numeric || SoleName(ce) >= 0) BuildIndexForms(ce, depth);
     ce.textJoin = IsTextJoin(ce);
 }

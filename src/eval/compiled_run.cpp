@@ -364,6 +364,71 @@ static bool RunSteps(Keltra& k, const NumericCode& c, double* frame, double* res
     return true;
 }
 
+static const CompiledExpr* KeptForm(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool sameText,
+                                    CompiledExpr** pinned);
+
+static const IndexedName* IndexOf(const CompiledExpr& ce, size_t at) {
+    return at < ce.indexed.size() ? ce.indexed[at].get() : nullptr;
+}
+
+// The element of an index form: the key through its own memo, then the
+// index, as the lookup takes them.
+// FreshVariable for the lookups off the hot paths: one call site, so that
+// the hot ones keep it inline.
+__attribute__((noinline)) Variable* FreshName(Keltra& k, const char* text, NameMemo* memo) {
+    return k.FreshVariable(text, memo, true);
+}
+
+static __attribute__((noinline)) Variable* IndexedElement(Keltra& k, const IndexedName& x) {
+    Variable* r = FreshName(k, x.key.c_str(), &x.keyMemo);
+    if (!r || !r->isIndexed) return r;     // an index on a scalar is not read
+    return IsNumberType(r->type) ? k.BoundElement(BoundName{r, nullptr, &x}) : nullptr;
+}
+
+__attribute__((noinline)) Variable* FormName(Keltra& k, const CompiledExpr& ce, size_t at) {
+    if (const IndexedName* x = IndexOf(ce, at)) return IndexedElement(k, *x);
+    return FreshName(k, ce.pool.data() + ce.tokens[at].offset, &ce.memos[at]);
+}
+
+// A memo of the key's plain text that the run refreshed holds its record
+// while the generation stands (a miss leaves no record).
+bool BindFormName(Keltra& k, const CompiledExpr& ce, size_t at, BoundName* out) {
+    const IndexedName* x = IndexOf(ce, at);
+    if (!x) return k.BindName(ce.memos[at], out);
+    *out = BoundName{};
+    const NameMemo& m = x->keyMemo;
+    Variable* r = m.generation == k.listGeneration ? m.hit : nullptr;
+    if (!r || !r->isIndexed || !IsNumberType(r->type)) return false;
+    *out = BoundName{r, nullptr, x};
+    return true;
+}
+
+int SoleName(const CompiledExpr& ce) {
+    if (!ce.usable || ce.levels.size() != 1) return -1;
+    const CompiledLevel& cl = ce.levels[0];
+    bool sole = !cl.inParens && !cl.plainList && !cl.writeFail && cl.itemCount == 1 && cl.opCount == 0 &&
+                cl.tokenCount == 1 && !cl.negated && ce.tokens[cl.firstToken].kind == CT_NAME;
+    return sole ? cl.firstToken : -1;
+}
+
+// A text whose form is no element with an index form never is one (the
+// form depends on the bytes alone): the memo says so with this epoch,
+// which no cache has, and no form.
+static const uint64_t NOT_INDEXED = ~0ull;
+
+Variable* NameFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo) {
+    if (memo->epoch == NOT_INDEXED) return nullptr;
+    CompiledExpr* pinned;
+    const CompiledExpr* ce = KeptForm(k, text, len, memo, true, &pinned);
+    // Without an index form the name's own memo has given the answer.
+    int at = ce ? SoleName(*ce) : -1;
+    bool indexed = at >= 0 && IndexOf(*ce, (size_t)at);
+    Variable* v = indexed ? FormName(k, *ce, (size_t)at) : nullptr;
+    if (pinned) UnpinCompiled(pinned);      // a lookup compiles nothing
+    if (ce && !indexed) *memo = ExprMemo{nullptr, NOT_INDEXED};
+    return v;
+}
+
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
     // Every name first, in scan order: reading a fresh memo's record
     // changes nothing that the whole run would not set the same way, so
@@ -375,13 +440,15 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundNa
     size_t names = ce.nameTokens.size();
     for (size_t i = 0; i < names; i++) {
         if (i < boundCount && bound[i].rec) {
-            if (Variable* var = k.BoundElement(bound[i])) {
+            if (Variable* var = BoundRecord(k, bound[i])) {
                 frame[i] = NumberOf(var);
                 continue;
             }
         }
         size_t at = ce.nameTokens[i];
-        Variable* var = k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
+        const IndexedName* x = IndexOf(ce, at);
+        Variable* var = x ? IndexedElement(k, *x)
+                          : k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
         if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
         frame[i] = NumberOf(var);
     }
@@ -393,7 +460,7 @@ bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const Bou
     const NumericCode& c = ce.code;
     double* frame = c.frame.data();
     for (size_t i = 0; i < count; i++) {
-        Variable* var = k.BoundElement(bound[i]);
+        Variable* var = BoundIntElement(bound[i]);
         if (!var) return false;
         int32_t n = 0;
         if (var->data) memcpy(&n, var->data, sizeof n);

@@ -50,12 +50,25 @@ static StatementRecord* RunInlineStatement(Keltra& k, StatementRecord* rec, bool
     return result;
 }
 
+// The block form: a true condition goes on to the next line, a false one
+// to the partner CmdIf finds (the handler reports a missing one).
+static int BlockIfFromMemos(Keltra& k, const char* cond, ExprMemo* form) {
+    double v = 0.0;
+    int outcome = NumberFromMemo(k, cond, strlen(cond), form, &v, true);
+    if (outcome != MEMO_RAN || v != 0.0) return outcome;
+    int64_t target = ScanIfFalse(k, k.currentLine);
+    if (target < 0) return MEMO_NOT_NOW;
+    k.currentLine = (uint32_t)target;
+    return MEMO_RAN;
+}
+
 // The condition is what CmdIf evaluates: the first argument up to the
-// then-token, here computed from its numeric form as EvaluateExpression
-// computes it first.
+// then-token (all of it in the block form), here computed from its numeric
+// form as EvaluateExpression computes it first.
 int IfFromMemos(Keltra& k, const char* cond, const ThenMemo& then, ExprMemo* form, bool* truth) {
     if (!then.known) return MEMO_NOT_NOW;
-    if (!then.oneLine || then.cut < 0) return MEMO_NEVER;
+    if (!then.oneLine) return BlockIfFromMemos(k, cond, form);
+    if (then.cut < 0) return MEMO_NEVER;
     double v = 0.0;
     int outcome = NumberFromMemo(k, cond, (size_t)then.cut, form, &v, true);
     if (outcome != MEMO_RAN) return outcome;

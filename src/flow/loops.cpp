@@ -133,7 +133,7 @@ int NextFromMemos(Keltra& k, const char* name, ArgMemo* memos, BoundLine* bound)
     Variable* v = isBound ? bound->target.rec : k.FreshVariable(name, &memos[0].name, true);   // the kept line's own text
     if (!v || !IsLoopVariable(v) || v->auxC == 0) return MEMO_NOT_NOW;
     if (!isBound) {           // stepping changes no list
-        bound->target = BoundName{k.PlainNumber(memos[0].name), nullptr};
+        bound->target = BoundName{k.PlainNumber(memos[0].name), nullptr, nullptr};
         bound->generation = k.listGeneration;
     }
     StepLoop(k, v);

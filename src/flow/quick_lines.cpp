@@ -7,11 +7,12 @@
 #include "data/assign.h"
 #include "flow/flow.h"
 
-enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF, QUICK_RETURN };
+enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF, QUICK_RETURN, QUICK_ASSIGN_NAME };
 
 // The statements whose handler has a twin that runs from the memos.
 static uint8_t QuickKind(const StatementRecord* rec) {
     if (rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_EXPRESSION) return QUICK_ASSIGN;
+    if (rec->code == CODE_ASSIGN && rec->argCount == 2 && rec->argClass[1] == AC_NAME) return QUICK_ASSIGN_NAME;
     if (rec->code == CODE_NEXT && rec->argCount >= 1) return QUICK_NEXT;
     if (rec->code == CODE_WHILE && rec->argCount >= 1) return QUICK_WHILE;
     if (rec->code == CODE_IF && rec->argCount >= 1) return QUICK_IF;
@@ -55,6 +56,8 @@ static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     switch (d->run) {
     case QUICK_RETURN: return RunReturn(k, d, rec);
     case QUICK_ASSIGN: return AssignFromMemos(k, arg[0], KeptMemos(d), arg[1], len[1], &d->runForm, &d->bound);
+    case QUICK_ASSIGN_NAME:
+        return AssignNameFromMemos(k, arg[0], KeptMemos(d), arg[1], len[1], &d->runForm, &d->bound);
     case QUICK_NEXT:   return NextFromMemos(k, arg[0], KeptMemos(d), &d->bound);
     case QUICK_WHILE:  return WhileFromMemos(k, arg[0], len[0], &d->runForm);
     case QUICK_IF:     return RunIf(k, d, rec);
@@ -91,9 +94,9 @@ static void RunLoopBody(Keltra& k, StatementRecord* rec, uint32_t end) {
     while (k.currentLine < end) {
         for (uint32_t i = k.currentLine + 1; i <= end; i++) {
             DecodedLine* d = lc.decoded[i];
-            uint8_t kind = i == end ? QUICK_NEXT : QUICK_ASSIGN;
             bool blank = !*k.lines[i];          // RunLine passes over it
-            if (!blank && (!d || d->run != kind || !StillMatches(d, k.lines[i]))) {
+            bool kind = d && (i == end ? d->run == QUICK_NEXT : d->run == QUICK_ASSIGN || d->run == QUICK_ASSIGN_NAME);
+            if (!blank && (!kind || !StillMatches(d, k.lines[i]))) {
                 k.currentLine = i - 1;
                 return;
             }
