@@ -49,18 +49,41 @@ struct LineState {
     bool quoted = false;
     int paren = 0, bracket = 0;
     size_t rawBlanks = 0;      // trailing bytes of out that are source blanks
-    bool TopLevel() const { return !quoted && paren == 0 && bracket == 0; }
 };
 
+// A line that calls a subroutine by its name: a name that is no keyword
+// or constant, then "(" (*open: where). The engine takes the parentheses
+// away only when "(" follows the name at once, and splits the arguments as
+// a statement's, keeping a blank after a comma (a text literal would then
+// keep its opening quote). So the blanks before "(" and after the commas
+// inside the parentheses go, as after a statement's commas.
+bool CallsByName(const std::string& s, size_t* nameEnd, size_t* open) {
+    size_t i = s.find_first_not_of(" \t");
+    if (i == std::string::npos || !isalpha((unsigned char)s[i])) return false;
+    size_t j = i;
+    while (j < s.size() && IsWordChar((unsigned char)s[j])) j++;
+    if (FindSlotKeyword(s.data() + i, j - i) >= 0 || FindConstantName(s.data() + i, j - i) >= 0) return false;
+    *nameEnd = j;
+    while (j < s.size() && IsBlankChar(s[j])) j++;
+    *open = j;
+    return j < s.size() && s[j] == '(';
+}
+
 // Tokenises one non-comment line into out; false on a fault.
-bool TokeniseLine(const std::string& s, int lineNo, std::string& out,
+bool TokeniseLine(const std::string& source, int lineNo, std::string& out,
                   std::vector<SourceError>* errors) {
     LineState st;
+    std::string s = source;
+    size_t nameEnd = 0, open = 0;
+    const int argumentDepth = CallsByName(s, &nameEnd, &open) ? 1 : 0;
+    if (argumentDepth) s.erase(nameEnd, open - nameEnd);
+    // A column of the source line (1-based) for index i of s.
+    auto col = [&](size_t i) { return (int)(i + 1 + (argumentDepth && i >= nameEnd ? open - nameEnd : 0)); };
     size_t quoteCol = 0;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = (unsigned char)s[i];
         if (c == 0) {
-            errors->push_back({lineNo, (int)i + 1, "NUL byte in the source"});
+            errors->push_back({lineNo, col(i), "NUL byte in the source"});
             return false;
         }
         if (st.quoted) {
@@ -74,7 +97,7 @@ bool TokeniseLine(const std::string& s, int lineNo, std::string& out,
             std::string err;
             int n = Escape(s, i, out, &err);
             if (n < 0) {
-                errors->push_back({lineNo, (int)i + 1, err});
+                errors->push_back({lineNo, col(i), err});
                 return false;
             }
             if (n > 0) {
@@ -98,7 +121,7 @@ bool TokeniseLine(const std::string& s, int lineNo, std::string& out,
             i = j;
             continue;
         }
-        if (c == ',' && st.TopLevel()) {
+        if (c == ',' && !st.quoted && st.bracket == 0 && (st.paren == 0 || st.paren == argumentDepth)) {
             out.resize(out.size() - st.rawBlanks);
             out.push_back(',');
             st.rawBlanks = 0;
@@ -107,7 +130,7 @@ bool TokeniseLine(const std::string& s, int lineNo, std::string& out,
             continue;
         }
         switch (c) {
-        case '"': st.quoted = true; quoteCol = i + 1; break;
+        case '"': st.quoted = true; quoteCol = (size_t)col(i); break;
         case '(': st.paren++; break;
         case ')': st.paren--; break;
         case '[': st.bracket++; break;
