@@ -109,6 +109,7 @@ static void RunLoopBody(Keltra& k, StatementRecord* rec, uint32_t end) {
             if (blank) continue;
             if (!RanFromMemos(k, rec, d)) {
                 k.currentLine = i - 1;
+                if (k.runLimit) k.linesRun--;     // RunLine counts it when it runs the line
                 return;
             }
             if (k.error) return;                  // the run loop sees it at this line
