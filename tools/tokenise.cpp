@@ -52,11 +52,12 @@ struct LineState {
 };
 
 // A line that calls a subroutine by its name: a name that is no keyword
-// or constant, then "(" (*open: where). The engine takes the parentheses
-// away only when "(" follows the name at once, and splits the arguments as
-// a statement's, keeping a blank after a comma (a text literal would then
-// keep its opening quote). So the blanks before "(" and after the commas
-// inside the parentheses go, as after a statement's commas.
+// or constant, then "(" (*open: where) whose ")" ends the line. The engine
+// takes those parentheses away only when "(" follows the name at once,
+// and splits the arguments as a statement's, keeping a blank after a
+// comma (a text literal would then keep its opening quote). So the blanks
+// before "(" and after the commas inside the parentheses go, as after a
+// statement's commas. Other parentheses ("show (5), 6") are left as written.
 bool CallsByName(const std::string& s, size_t* nameEnd, size_t* open) {
     size_t i = s.find_first_not_of(" \t");
     if (i == std::string::npos || !isalpha((unsigned char)s[i])) return false;
@@ -66,7 +67,15 @@ bool CallsByName(const std::string& s, size_t* nameEnd, size_t* open) {
     *nameEnd = j;
     while (j < s.size() && IsBlankChar(s[j])) j++;
     *open = j;
-    return j < s.size() && s[j] == '(';
+    if (j >= s.size() || s[j] != '(') return false;
+    int depth = 0;
+    bool quoted = false;
+    for (; j < s.size(); j++) {
+        if (s[j] == '"') quoted = !quoted;
+        else if (!quoted && s[j] == '(') depth++;
+        else if (!quoted && s[j] == ')' && --depth == 0) break;
+    }
+    return j < s.size() && s.find_first_not_of(" \t", j + 1) == std::string::npos;
 }
 
 // Tokenises one non-comment line into out; false on a fault.
