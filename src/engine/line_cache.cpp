@@ -135,11 +135,18 @@ static void Restore(DecodedLine* d, StatementRecord* rec, char* base) {
     }
 }
 
+// The compare kept out of line here: inlined twice, it makes the run
+// loop's step too large to be inlined into the loop itself, which costs
+// every line more than the call (select and sieve took 4% more).
+__attribute__((noinline)) static bool Matches(const DecodedLine* d, const char* line) {
+    return StillMatches(d, line);
+}
+
 bool RunQuickLine(Keltra& k, StatementRecord* rec, uint32_t i) {
     LineCache& lc = Lines(k);
     if (i >= lc.decoded.size() || !k.lineTier) return false;
     DecodedLine* d = lc.decoded[i];
-    return d && d->run && StillMatches(d, k.lines[i]) && k.lineTier->run(k, rec, d, i);
+    return d && d->run && Matches(d, k.lines[i]) && k.lineTier->run(k, rec, d, i);
 }
 
 int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried) {
@@ -147,7 +154,7 @@ int RestoreDecoded(Keltra& k, StatementRecord* rec, uint32_t i, bool quickTried)
     if (i >= lc.decoded.size() || !lc.decoded[i]) return KEPT_NONE;
     DecodedLine* d = lc.decoded[i];
     char* line = k.lines[i];
-    if (!StillMatches(d, line)) return KEPT_NONE;
+    if (!Matches(d, line)) return KEPT_NONE;
     if (d->run && !quickTried && k.lineTier && k.lineTier->run(k, rec, d, i)) return KEPT_RAN;
     Restore(d, rec, line);
     return KEPT_RESTORED;
