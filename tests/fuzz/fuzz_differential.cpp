@@ -251,12 +251,13 @@ std::string Shown(const SysValue& v, bool text) {
 }
 
 void Compare(const Outcome& fast, const Outcome& slow, const std::string& fastDir) {
-    // The line bound counts differently in the two tiers: a loop that the
-    // fast paths run inside a subroutine counts about one line more per
-    // pass than the handlers count. A run that met the bound may so have
-    // stopped earlier or later than the other, and only what it printed
-    // is compared: it must be where the other's output begins (and a run
-    // that went on to its end printed at least as much).
+    // The two tiers are meant to count the line bound alike (a loop body
+    // line that declined its memos once counted twice; the unit test
+    // RunLimit.BothTiersCountTheSameLines holds that case). Until a
+    // campaign has shown it for every shape, a run that met the bound is
+    // compared only by what it printed: it must be where the other's
+    // output begins (and a run that went on to its end printed at least
+    // as much).
     std::string outFast = Masked(captures[1]->fd), outSlow = Masked(captures[0]->fd);
     long long at = FirstDifference(outFast, outSlow);
     bool fastBound = fast.error == ERR_RUN_LIMIT, slowBound = slow.error == ERR_RUN_LIMIT;
