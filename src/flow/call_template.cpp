@@ -6,6 +6,7 @@
 #include <vector>
 #include "data/data_state.h"
 #include "data/declared.h"
+#include "engine/line_cache.h"
 #include "engine/statement_codes.h"
 
 // The call's chain stays shorter than a list that gets a name index, so
@@ -27,7 +28,6 @@ struct CallTemplate {
 
 struct CallTemplates {
     std::vector<CallTemplate> byLine;         // by the label's line index
-    std::vector<uint8_t> bare;                // by line: lowered, covers no line
 };
 
 void FreeCallTemplates(CallTemplates* t) {
@@ -41,7 +41,7 @@ static bool SameLines(const Keltra& k, const CallTemplate& t, uint32_t first) {
     for (size_t i = 0; i < t.lines.size(); i++) {
         const KeptLine& l = t.lines[i];
         const char* line = k.lines[first + i];
-        if (line != l.line || memcmp(line, l.text.c_str(), l.text.size() + 1) != 0) return false;
+        if (line != l.line || !SameBytes(line, l.text.c_str(), l.text.size() + 1)) return false;
     }
     return true;
 }
@@ -126,10 +126,7 @@ static void Lower(Keltra& k, CallTemplate& t, uint32_t first, const Variable* he
 static CallTemplate* TemplateOf(Keltra& k, FlowState& fs, uint32_t labelLine) {
     if (!fs.callTemplates) fs.callTemplates = new CallTemplates;
     std::vector<CallTemplate>& v = fs.callTemplates->byLine;
-    if (v.size() < k.lineCount) {
-        v.resize(k.lineCount);
-        fs.callTemplates->bare.resize(k.lineCount, 0);
-    }
+    if (v.size() < k.lineCount) v.resize(k.lineCount);
     return &v[labelLine];
 }
 
@@ -148,10 +145,7 @@ __attribute__((noinline)) static uint32_t Cover(Keltra& k, FlowState& fs, Variab
         if (!SameParams(t, head, &last)) return 0;
     }
     uint32_t n = (uint32_t)t.lines.size();
-    if (!n) {
-        fs.callTemplates->bare[(uint32_t)label->auxA] = 1;
-        return 0;
-    }
+    if (!n) return 0;
     // The lines count against the fuzzing build's bound as when they run;
     // lines that would cross it run, to fail where they cross it.
     if (k.runLimit && (k.linesRun >= k.runLimit || k.runLimit - k.linesRun < n)) return 0;
@@ -172,6 +166,9 @@ __attribute__((noinline)) static uint32_t Cover(Keltra& k, FlowState& fs, Variab
 uint32_t ApplyCallTemplate(Keltra& k, FlowState& fs, Variable* label, Variable* head) {
     const CallTemplates* all = fs.callTemplates;
     uint32_t line = (uint32_t)label->auxA;
-    if (all && line < all->bare.size() && all->bare[line]) return 0;   // right whatever changed
+    if (all && line < all->byLine.size()) {
+        const CallTemplate& t = all->byLine[line];
+        if (t.lowerings && t.lines.empty()) return 0;   // covers no line: right whatever changed
+    }
     return Cover(k, fs, label, head);
 }
