@@ -4,6 +4,17 @@
 #include <cctype>
 #include <cstring>
 
+size_t ClosingBracket(const std::string& s, size_t i, char open, char close) {
+    int depth = 0;
+    bool quoted = false;
+    for (; i < s.size(); i++) {
+        if (s[i] == '"') quoted = !quoted;
+        else if (!quoted && s[i] == open) depth++;
+        else if (!quoted && s[i] == close && --depth == 0) break;
+    }
+    return i;
+}
+
 namespace {
 
 bool IsWordChar(unsigned char c) { return isalnum(c) || c == '_'; }
@@ -37,13 +48,7 @@ size_t NameEnd(const std::string& s, size_t i) {
             i++;
             while (i < s.size() && IsWordChar((unsigned char)s[i])) i++;
         } else if (s[i] == '[') {
-            int depth = 0;
-            bool quoted = false;
-            for (; i < s.size(); i++) {
-                if (s[i] == '"') quoted = !quoted;
-                else if (!quoted && s[i] == '[') depth++;
-                else if (!quoted && s[i] == ']' && --depth == 0) break;
-            }
+            i = ClosingBracket(s, i, '[', ']');
             if (i < s.size()) i++;
         } else {
             break;

@@ -30,3 +30,7 @@ bool LexLine(const std::string& line, std::vector<LexToken>* tokens);
 
 // The base of a name token: "a" of "a.b[3]", "p" of "#p".
 std::string NameBase(const std::string& name);
+
+// Where the bracket `open` at s[i] is closed by its partner `close`,
+// brackets inside quotes not counted; s.size() when it is not.
+size_t ClosingBracket(const std::string& s, size_t i, char open, char close);

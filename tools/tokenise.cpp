@@ -1,6 +1,7 @@
 // Readable source to token text (see source.h for the rules).
 #include "source.h"
 #include "keywords.h"
+#include "check_lex.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -68,13 +69,7 @@ bool CallsByName(const std::string& s, size_t* nameEnd, size_t* open) {
     while (j < s.size() && IsBlankChar(s[j])) j++;
     *open = j;
     if (j >= s.size() || s[j] != '(') return false;
-    int depth = 0;
-    bool quoted = false;
-    for (; j < s.size(); j++) {
-        if (s[j] == '"') quoted = !quoted;
-        else if (!quoted && s[j] == '(') depth++;
-        else if (!quoted && s[j] == ')' && --depth == 0) break;
-    }
+    j = ClosingBracket(s, j, '(', ')');
     return j < s.size() && s.find_first_not_of(" \t", j + 1) == std::string::npos;
 }
 
