@@ -251,24 +251,12 @@ std::string Shown(const SysValue& v, bool text) {
 }
 
 void Compare(const Outcome& fast, const Outcome& slow, const std::string& fastDir) {
-    // The two tiers are meant to count the line bound alike (a loop body
+    // Both tiers count every line once against the line bound (a loop body
     // line that declined its memos once counted twice; the unit test
-    // RunLimit.BothTiersCountTheSameLines holds that case). Until a
-    // campaign has shown it for every shape, a run that met the bound is
-    // compared only by what it printed: it must be where the other's
-    // output begins (and a run that went on to its end printed at least
-    // as much).
+    // RunLimit.BothTiersCountTheSameLines holds that case), so a run that
+    // met the bound is compared as any other: same line, same output.
     std::string outFast = Masked(captures[1]->fd), outSlow = Masked(captures[0]->fd);
     long long at = FirstDifference(outFast, outSlow);
-    bool fastBound = fast.error == ERR_RUN_LIMIT, slowBound = slow.error == ERR_RUN_LIMIT;
-    if (fastBound || slowBound) {
-        bool fastShorter = outFast.size() < outSlow.size();
-        bool prefix = (size_t)at == std::min(outFast.size(), outSlow.size());
-        if (at >= 0 && (!prefix || (fastShorter ? !fastBound : !slowBound)))
-            Differ("standard output at byte " + std::to_string(at) + " (a run met the line bound)",
-                   Brief(fast) + " " + Around(outFast, at), Brief(slow) + " " + Around(outSlow, at));
-        return;
-    }
     if (fast.prepared != slow.prepared || fast.ran != slow.ran || fast.error != slow.error ||
         fast.currentLine != slow.currentLine)
         Differ("the end of the run", Brief(fast), Brief(slow));
