@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"
+#include "data/kept_records.h"
 #include "engine/record_blocks.h"
+
+// Kept parameter copies are checked against this (kept_records.h).
+static uint64_t templateReleases = 0;
+
+uint64_t TemplateReleases() {
+    return templateReleases;
+}
 
 static void* ReadCell(const unsigned char* cell) {
     void* p;
@@ -32,6 +40,7 @@ void ReleaseObjects(Keltra& k, Variable* r) {
     if (r->type == T_LABEL_0 && r->params) {
         Variable* templates = r->params;
         r->params = nullptr;
+        templateReleases++;
         k.ReleaseVariables(templates, 0);
     }
     // Parameters and records that borrow another variable's cells own
@@ -114,6 +123,19 @@ void FreeRecord(Keltra& k, Variable* r) {
     FreeVariableRecord(r);
 }
 
+// As in ReleaseNumberScalars, no result variable is among the records.
+void ForgetKept(Keltra& k, const KeptRecord* recs, int n) {
+    DataState& ds = Data(k);
+    if (!ds.anonymous.empty())
+        for (int i = 0; i < n; i++) ds.anonymous.erase(recs[i].r);
+    bool pointees = !ds.heldRecords.empty();
+    for (Variable* p : ds.pointers) pointees = pointees || p->pointee;
+    if (!pointees) return;
+    std::vector<Variable*> freed;
+    for (int i = 0; i < n; i++) freed.push_back(recs[i].r);
+    ClearPointees(ds, freed);
+}
+
 void ReleaseAnonymous(Keltra& k) {
     DataState& ds = Data(k);
     while (!ds.anonymous.empty()) {
@@ -124,17 +146,21 @@ void ReleaseAnonymous(Keltra& k) {
     }
 }
 
+// No anonymous variable is left and no pointer or held slot refers to a record.
+static bool NothingRefers(const DataState& ds) {
+    if (!ds.anonymous.empty() || !ds.heldRecords.empty()) return false;
+    for (Variable* p : ds.pointers)
+        if (p->pointee) return false;
+    return true;
+}
+
 // A call's list of scalar numbers behind its head, none indexed by name,
 // while no pointer has a pointee and no anonymous variable is left: there is no
 // object, index or pointee to see to, only storage and records. Returns
 // false with nothing done for any other list.
 static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
-    DataState& ds = Data(k);
-    if (head->name[0] || head->isStatic || head->count || head->anchorOf || head->memberOf ||
-        !ds.anonymous.empty() || !ds.heldRecords.empty())
+    if (head->name[0] || head->isStatic || head->count || head->anchorOf || head->memberOf || !NothingRefers(Data(k)))
         return false;
-    for (Variable* p : ds.pointers)
-        if (p->pointee) return false;
     Variable* last = head;
     for (Variable* r = head->next; r; r = r->next) {
         if (!IsNumberType(r->type) || r->isIndexed || r->borrowsData || r->isStatic || r->anchorOf ||
@@ -142,10 +168,11 @@ static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
             return false;
         last = r;
     }
+    // The six result variables are made in the main list and never
+    // deleted: no list behind a nameless head holds one.
     k.ChainChanged();
     for (Variable* r = last, *prev; r; r = prev) {
         prev = r->prev;
-        ForgetSystemVariable(k, r);
         if (r != head) FreeNumberCell(r->data);   // a scalar number's cell, made with its record
         FreeVariableRecord(r);
     }
@@ -157,6 +184,16 @@ static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
 // second walk stops at the last parameter record.
 void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
     if (!first) return;
+    // A call's head alone (its records kept for the next call): no name,
+    // storage, objects or index. Pointees and held records are variables
+    // found by name or made anonymous, with storage: never such a record.
+    // One whose ext is set is kept with its call's frame (flow/call_frames.h).
+    if (!first->prev && !first->next && !first->name[0] && !first->isStatic && !first->count && !first->data &&
+        !first->params && !first->anchorOf && !first->memberOf && (first->ext || Data(*this).anonymous.empty())) {
+        ChainChanged();
+        if (!first->ext) FreeVariableRecord(first);
+        return;
+    }
     if (!stopAtParam && !first->prev && ReleaseNumberScalars(*this, first)) return;
     // A list behind a nameless head is no part of the globals.
     if (first->name[0] || first->isStatic) ListsChanged();
