@@ -9,20 +9,31 @@
 // ("total") and a name with one index that is a plain name or decimal
 // digits ("a[i]", "a[3]"), blanks around the parts. Nothing else for the
 // lookup to take apart: no member, reference, event-window marker, quote,
-// operator or second index. Only hits in the main list are remembered: a
-// miss, the globals behind a subroutine's chain, an element that is not
-// there and the call fall-back go the whole way through FindVariable each
-// time (the memo path changes nothing before it gives up, and evaluates
-// nothing: an index it reads is a plain name or digits, so the whole
-// lookup after it is the first to evaluate anything nested).
+// operator or second index. A miss, an element that is not there and the
+// call fall-back go the whole way through FindVariable each time (the memo
+// path changes nothing before it gives up, and evaluates nothing: an index
+// it reads is a plain name or digits, so the whole lookup after it is the
+// first to evaluate anything nested).
+//
+// A hit is remembered where the lookup finds it: in the main list (the
+// static records and the current chain), or, inside a subroutine, among
+// the globals behind the call's chain, each name of the site (key and
+// index name) on its own, as the lookup looks each up from the main list.
+// A global hit holds under the same list generation as any other: the
+// generation moves when a record enters or leaves the current chain, and
+// every value of it stands for one value of the globals' generation (only
+// a change that leaves the globals alone keeps the latter, and a return
+// takes an earlier list generation back only when the globals are as they
+// were then). Under a new list generation (every call makes a new chain)
+// the chain is walked again; while it does not hold the name and the
+// globals' generation is the one the memo was made under, the global is
+// what the lookup finds again, without looking through the globals.
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"
 #include "eval/compiled.h"
 
 namespace {
-
-enum SiteShape : uint8_t { SITE_NONE, SITE_PLAIN, SITE_NUMBER, SITE_NAME_INDEX };
 
 struct SiteName {
     const char* key = nullptr;
@@ -64,20 +75,6 @@ bool ParseSite(const char* s, SiteName* site) {
     return !*s && site->len > 0 && site->len <= NAME_MAX_KEPT;
 }
 
-// The text is the one the memo was made for (it ends where that one ended).
-bool SameText(const char* s, const NameMemo& m) {
-    const char* t = m.text;
-    while (*t && *s == *t) s++, t++;
-    return !*t && !*s;
-}
-
-// What Resolve does for a plain name.
-Variable* ResolvePlain(Variable* r) {
-    if (r->type == T_STRING && r->auxB == 1 && r->dims[0] > 0) r->auxA = r->dims[0];
-    if (r->isIndexed) r->data = r->base;
-    return r;
-}
-
 // The element that the lookup selects for a one-index site; null where it
 // would do anything else (an error, a look into the globals).
 Variable* SiteElement(Keltra& k, Variable* r, const NameMemo& m) {
@@ -106,7 +103,8 @@ Variable* SiteElement(Keltra& k, Variable* r, const NameMemo& m) {
 // fixed static names: the record at the same place with the same name is
 // what the whole walk finds. A call's chain is made anew on every call, in
 // the same order, so a name seen in the last call is found in one step.
-enum { CHAIN_PLACES = 16 };
+// A hit among the globals behind the chain has the place GLOBAL_PLACE.
+enum { CHAIN_PLACES = 16, GLOBAL_PLACE = 0xFF };
 
 uint8_t ChainPlace(Keltra& k, const Variable* hit) {
     uint8_t place = 1;
@@ -115,47 +113,74 @@ uint8_t ChainPlace(Keltra& k, const Variable* hit) {
     return 0;
 }
 
+// A name written as it was declared needs no case folding.
+inline bool SameName(const char* stored, const char* key, size_t len) {
+    size_t i = 0;
+    while (i < len && stored[i] == key[i]) i++;
+    return (len > 0 && i == len && !stored[len]) || NameEquals(stored, key, len);
+}
+
 // The record at `place` of the current chain when it has the name.
 Variable* AtPlace(Keltra& k, uint8_t place, const char* key, size_t len) {
     Variable* r = k.decimalVar.next;
     for (uint8_t p = place; r && p > 1; p--) r = r->next;
-    return r && NameEquals(r->name, key, len) ? r : nullptr;
+    return r && SameName(r->name, key, len) ? r : nullptr;
 }
 
-Variable* MatchByPlace(Keltra& k, const char* key, size_t len, uint8_t* place) {
-    if (*place) {
+// The globals chain the lookup goes on to after a miss in the main list:
+// only while a subroutine runs (at the top the globals are the current
+// chain) and there are globals.
+Variable* GlobalsBehind(const Keltra& k) {
+    return k.scopeList.Count() > 0 ? static_cast<Variable*>(k.scopeList.Head()) : nullptr;
+}
+
+// The record the lookup's walks find for a name, and its place. `known`
+// is the global that this place found under the globals' generation as it
+// stands (null: none).
+Variable* MatchByPlace(Keltra& k, const char* key, size_t len, uint8_t* place, Variable* known) {
+    bool wasGlobal = *place == GLOBAL_PLACE;
+    if (*place && !wasGlobal) {
         if (Variable* r = AtPlace(k, *place, key, len)) return r;
     }
     Variable* hit = MatchName(k, &k.stdoutVar, key, len);
     *place = hit ? ChainPlace(k, hit) : 0;
+    if (hit) return hit;
+    Variable* globals = GlobalsBehind(k);
+    if (!globals) return nullptr;
+    hit = wasGlobal && known ? known : MatchName(k, globals, key, len);
+    if (hit) *place = GLOBAL_PLACE;
     return hit;
 }
 
 // The memo's text read before: only the walks are done again.
 bool Rematch(Keltra& k, NameMemo& m) {
-    m.hit = MatchByPlace(k, m.text + m.keyAt, m.keyLen, &m.keyPos);
+    bool held = m.globals == k.globalsGeneration;
+    m.hit = MatchByPlace(k, m.text + m.keyAt, m.keyLen, &m.keyPos, held ? m.hit : nullptr);
     if (!m.hit) {
         m.shape = SITE_NONE;
         return false;
     }
-    m.indexHit = m.shape == SITE_NAME_INDEX ? MatchByPlace(k, m.text + m.indexAt, m.indexLen, &m.indexPos)
-                                           : nullptr;
+    m.indexHit = m.shape == SITE_NAME_INDEX
+                     ? MatchByPlace(k, m.text + m.indexAt, m.indexLen, &m.indexPos, held ? m.indexHit : nullptr)
+                     : nullptr;
     m.generation = k.listGeneration;
+    m.globals = k.globalsGeneration;
     return true;
 }
 
 // Looks the site up afresh into the memo; false when it is not one to
 // remember.
 bool Remember(Keltra& k, const char* text, NameMemo& m) {
-    if (m.shape != SITE_NONE && SameText(text, m)) return Rematch(k, m);
+    if (m.shape != SITE_NONE && SameMemoText(text, m)) return Rematch(k, m);
     m.shape = SITE_NONE;
     SiteName site;
     size_t n = strnlen(text, NAME_MEMO_TEXT + 1);
     if (n > NAME_MEMO_TEXT || !ParseSite(text, &site)) return false;
     m.keyPos = m.indexPos = 0;
-    m.hit = MatchByPlace(k, site.key, site.len, &m.keyPos);
+    m.hit = MatchByPlace(k, site.key, site.len, &m.keyPos, nullptr);
     if (!m.hit) return false;
-    m.indexHit = site.shape == SITE_NAME_INDEX ? MatchByPlace(k, site.index, site.indexLen, &m.indexPos) : nullptr;
+    m.indexHit =
+        site.shape == SITE_NAME_INDEX ? MatchByPlace(k, site.index, site.indexLen, &m.indexPos, nullptr) : nullptr;
     m.number = 0;
     if (site.shape == SITE_NUMBER) {
         char buf[NAME_MEMO_TEXT + 1];
@@ -164,6 +189,7 @@ bool Remember(Keltra& k, const char* text, NameMemo& m) {
         m.number = strtoll(buf, nullptr, 0);    // as an index literal is read
     }
     m.generation = k.listGeneration;
+    m.globals = k.globalsGeneration;
     memcpy(m.text, text, n + 1);
     m.keyAt = (uint8_t)(site.key - text);
     m.keyLen = (uint8_t)site.len;
@@ -181,27 +207,34 @@ __attribute__((noinline)) bool RememberAgain(Keltra& k, const char* text, NameMe
 }  // namespace
 
 static bool Fresh(const Keltra& k, const char* name, const NameMemo& m) {
-    return m.shape != SITE_NONE && m.generation == k.listGeneration && SameText(name, m);
+    return m.shape != SITE_NONE && m.generation == k.listGeneration && SameMemoText(name, m);
 }
 
-// Rematch of a plain name seen in the current chain, kept inline: a
-// subroutine's names are in a chain made anew by every call.
-static Variable* PlainAtPlace(Keltra& k, NameMemo& m) {
+// The global a plain name's memo found, while the chain does not have
+// the name and the globals stand as they were (see the top).
+static __attribute__((noinline)) Variable* GlobalAgain(Keltra& k, const NameMemo& m) {
+    bool held = m.globals == k.globalsGeneration && GlobalsBehind(k);
+    return held && !MatchName(k, &k.stdoutVar, m.text + m.keyAt, m.keyLen) ? m.hit : nullptr;
+}
+
+// Rematch of a plain name, kept inline: a subroutine's names are in a
+// chain made anew by every call, found again by place.
+static Variable* PlainAgain(Keltra& k, NameMemo& m) {
     if (m.shape != SITE_PLAIN || !m.keyPos) return nullptr;
-    Variable* r = AtPlace(k, m.keyPos, m.text + m.keyAt, m.keyLen);
+    Variable* r = m.keyPos == GLOBAL_PLACE ? GlobalAgain(k, m) : AtPlace(k, m.keyPos, m.text + m.keyAt, m.keyLen);
     if (!r) return nullptr;
     m.hit = r;
     m.generation = k.listGeneration;
     return r;
 }
 
-Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText) {
+__attribute__((noinline)) Variable* Keltra::StaleVariable(const char* name, NameMemo* memo, bool fixedText) {
     NameMemo& m = *memo;
-    bool fresh = fixedText ? m.shape != SITE_NONE && m.generation == listGeneration : Fresh(*this, name, m);
-    // A stale memo is made again when the walk of the main list finds the
-    // name (which is all the whole lookup would do first).
-    if (__builtin_expect(!fresh, 0)) {
-        if (fixedText && PlainAtPlace(*this, m)) return ResolvePlain(m.hit);
+    bool same = m.shape != SITE_NONE && (fixedText || SameMemoText(name, m));
+    // A stale memo is made again when the walks find the name (which is
+    // all the whole lookup would do first).
+    if (!same || m.generation != listGeneration) {
+        if (same && PlainAgain(*this, m)) return ResolvePlain(m.hit);
         if (!RememberAgain(*this, name, m)) return nullptr;
     }
     return m.shape == SITE_PLAIN ? ResolvePlain(m.hit) : SiteElement(*this, m.hit, m);
@@ -262,7 +295,7 @@ Variable* Keltra::BoundElement(const BoundName& b) {
 Variable* Keltra::FindVariableMemo(char* name, NameMemo* memo, int allowCall) {
     if (!memo || !name) return FindVariable(name, nullptr, allowCall);
     NameMemo& m = *memo;
-    if (m.shape == SITE_PLAIN && m.generation != listGeneration && SameText(name, m) && PlainAtPlace(*this, m))
+    if (m.shape == SITE_PLAIN && m.generation != listGeneration && SameMemoText(name, m) && PlainAgain(*this, m))
         return ResolvePlain(m.hit);
     if (Fresh(*this, name, m) || Remember(*this, name, m)) {
         if (m.shape == SITE_PLAIN) return ResolvePlain(m.hit);

@@ -195,11 +195,13 @@ struct Keltra {
     // while the lists stand as they were (memo may be null).
     Variable* FindVariableMemo(char* name, NameMemo* memo, int allowCall);
     // The record a memo answers for name (made again when stale and the
-    // main list has the name), resolved as the lookup would; null when
+    // lookup's walks find the name), resolved as the lookup would; null when
     // only a whole lookup can tell, which then finds the memo as it would
     // have found it. A site whose text never changes (a compiled name
     // token) says so in fixedText and skips comparing it.
     Variable* FreshVariable(const char* name, NameMemo* memo, bool fixedText);
+    // FreshVariable past its inline check (a fresh memo of a plain name).
+    Variable* StaleVariable(const char* name, NameMemo* memo, bool fixedText);
     // The record of a fresh memo of a plain name when it is a numeric
     // scalar: reading it through the memo would change nothing, and its
     // type and shape stay while the lists stand as they are. Else null.
@@ -467,3 +469,26 @@ struct Keltra {
     StatementRecord* CmdWriteMemory(StatementRecord* rec);
     StatementRecord* CmdWriteRecord(StatementRecord* rec);
 };
+
+// What a lookup does to the record a plain name matched.
+inline Variable* ResolvePlain(Variable* r) {
+    if (r->type == T_STRING && r->auxB == 1 && r->dims[0] > 0) r->auxA = r->dims[0];
+    if (r->isIndexed) r->data = r->base;
+    return r;
+}
+
+// The memo was made for this text (it ends where that one ended).
+inline bool SameMemoText(const char* s, const NameMemo& m) {
+    const char* t = m.text;
+    while (*t && *s == *t) s++, t++;
+    return !*t && !*s;
+}
+
+// The hot case inline at every site: a fresh memo of a plain name (data/
+// find_memo.cpp has the rest).
+inline Variable* Keltra::FreshVariable(const char* name, NameMemo* memo, bool fixedText) {
+    const NameMemo& m = *memo;
+    if (m.shape == SITE_PLAIN && m.generation == listGeneration && (fixedText || SameMemoText(name, m)))
+        return ResolvePlain(m.hit);
+    return StaleVariable(name, memo, fixedText);
+}

@@ -13,15 +13,18 @@ struct Variable;
 // What a lookup of one name text found, and under which list generation
 // (see Keltra::FindVariableMemo and data/find_memo.cpp).
 enum { NAME_MEMO_TEXT = 39 };
+// How a memo's text was read: nothing remembered, "name", "name[digits]", "name[index]".
+enum SiteShape : uint8_t { SITE_NONE, SITE_PLAIN, SITE_NUMBER, SITE_NAME_INDEX };
 struct NameMemo {
     Variable* hit;             // null: nothing remembered
     Variable* indexHit;        // "name[index]": the variable of a name index
     uint64_t generation;
+    uint64_t globals;          // the globals' generation then (for hits among them)
     int64_t number;            // "name[digits]": the index
     uint8_t shape;             // how the text was read
     uint8_t keyAt, keyLen;     // where the name and the index name lie in text
     uint8_t indexAt, indexLen;
-    uint8_t keyPos, indexPos;  // where the hits were in the current chain (0: unknown)
+    uint8_t keyPos, indexPos;  // where the hits were in the current chain (0: unknown; 0xFF: globals)
     char text[NAME_MEMO_TEXT + 1];   // the text, byte for byte
 };
 
