@@ -39,6 +39,16 @@ struct Memo : ::testing::Test {
         Variable* v = memo ? k.FindVariableMemo(buf.data(), memo, 0) : k.FindVariable(buf.data(), nullptr, 0);
         return {v, v ? v->data : nullptr, k.error};
     }
+    // As a kept line or a compiled name takes a record: through the memo
+    // of its one text, the whole lookup where the memo cannot tell.
+    Outcome LookFresh(const std::string& text, NameMemo* memo) {
+        std::vector<char> buf(text.begin(), text.end());
+        buf.push_back(0);
+        k.error = 0;
+        Variable* v = k.FreshVariable(buf.data(), memo, true);
+        if (!v) v = k.FindVariable(buf.data(), nullptr, 0);
+        return {v, v ? v->data : nullptr, k.error};
+    }
     Outcome LookGlobal(const std::string& text, GlobalMemo* memo) {
         std::vector<char> buf(text.begin(), text.end());
         buf.push_back(0);
@@ -64,6 +74,13 @@ void ExpectSame(Memo& t, const std::string& site, NameMemo* memo, int step) {
     ExpectOutcome(a, t.Look(site, nullptr), site, step);
 }
 
+// Also what a line binds from the memo is what the lookup finds.
+void ExpectSameFresh(Memo& t, const std::string& site, NameMemo* memo, int step) {
+    Outcome a = t.LookFresh(site, memo);
+    ExpectOutcome(a, t.Look(site, nullptr), "fresh " + site, step);
+    if (Variable* bound = t.k.PlainNumber(*memo)) ASSERT_EQ(bound, t.Look(site, nullptr).v) << "step " << step;
+}
+
 void ExpectSameGlobal(Memo& t, const std::string& site, GlobalMemo* memo, int step) {
     Outcome a = t.LookGlobal(site, memo);
     ExpectOutcome(a, t.Look(site, nullptr), "global " + site, step);
@@ -76,6 +93,7 @@ TEST_F(Memo, AgreesWithFreshLookupsThroughChurn) {
     };
     std::vector<NameMemo> memos(sites.size(), NameMemo{});
     std::vector<GlobalMemo> globalMemos(sites.size(), GlobalMemo{});
+    std::vector<NameMemo> freshMemos(sites.size(), NameMemo{});
     std::vector<Variable*> heads;
     std::mt19937 rng(2024);
     const char* names[] = {"n1", "n2", "arr", "s", "d"};
@@ -128,11 +146,78 @@ TEST_F(Memo, AgreesWithFreshLookupsThroughChurn) {
         for (size_t i = 0; i < sites.size(); i++) {
             ExpectSame(*this, sites[i], &memos[i], step);
             ExpectSameGlobal(*this, sites[i], &globalMemos[i], step);
+            ExpectSameFresh(*this, sites[i], &freshMemos[i], step);
         }
     }
     while (!heads.empty()) {
         LeaveScope(k, heads.back());
         heads.pop_back();
+    }
+}
+
+// A name that a subroutine's chain does not have is the global's, also
+// in the next call's chain, until a chain has a record of that name or
+// the globals change; an index name is looked up on its own.
+TEST_F(Memo, GlobalBehindTheChainHoldsWhileTheChainLacksTheName) {
+    ASSERT_NE(Create("g", T_INT), nullptr);
+    ASSERT_NE(Create("a[4]", T_INT), nullptr);
+    ASSERT_NE(Create("i", T_INT), nullptr);
+    SetInt("i", 3);
+    enum Action { ENTER, LEAVE, LOCAL_G, LOCAL_I, DELETE_G, GLOBAL_G };
+    struct Step {
+        Action action;
+        bool localG;       // "g" then names the chain's record
+    };
+    const Step steps[] = {
+        {ENTER, false},    {LEAVE, false},   {ENTER, false},  {ENTER, false},  {LOCAL_G, true},
+        {LOCAL_I, true},   {LEAVE, false},   {LEAVE, false},  {ENTER, false},  {DELETE_G, false},
+        {GLOBAL_G, false}, {ENTER, false},   {LOCAL_G, true}, {LEAVE, false},  {LEAVE, false},
+    };
+    const char* sites[] = {"g", "a[i]", "a[2]", "i"};
+    NameMemo memos[4] = {}, fresh[4] = {};
+    std::vector<Variable*> heads;
+    for (int n = 0; n < (int)(sizeof steps / sizeof steps[0]); n++) {
+        const Step& st = steps[n];
+        switch (st.action) {
+        case ENTER:
+            heads.push_back(NewListHead());
+            ASSERT_NE(heads.back(), nullptr);
+            EnterScope(k, heads.back());
+            break;
+        case LEAVE:
+            LeaveScope(k, heads.back());
+            heads.pop_back();
+            break;
+        case LOCAL_G: ASSERT_NE(Create("g", T_DOUBLE), nullptr); break;
+        case LOCAL_I:
+            ASSERT_NE(Create("i", T_INT), nullptr);
+            SetInt("i", 1);
+            break;
+        case DELETE_G: {
+            Outcome o = Look("g", nullptr);
+            ASSERT_NE(o.v, nullptr);
+            k.DeleteVariable(nullptr, o.v);
+            break;
+        }
+        case GLOBAL_G: {
+            char decl[] = "g";
+            ASSERT_NE(k.CreateVariable(decl, T_INT, 1, static_cast<Variable*>(k.scopeList.Head())), nullptr);
+            break;
+        }
+        }
+        k.error = 0;
+        for (int i = 0; i < 4; i++) {
+            ExpectSame(*this, sites[i], &memos[i], n);
+            ExpectSameFresh(*this, sites[i], &fresh[i], n);
+        }
+        Outcome g = Look("g", nullptr);
+        if (st.action == DELETE_G) {
+            EXPECT_EQ(g.v, nullptr) << n;
+            continue;
+        }
+        ASSERT_NE(g.v, nullptr) << n;
+        EXPECT_EQ(g.v->type, st.localG ? T_DOUBLE : T_INT) << n;
+        EXPECT_EQ(k.PlainNumber(memos[0]), g.v) << n;
     }
 }
 
