@@ -2,6 +2,7 @@
 // of its own until the return statement, so it nests on the native stack
 // as well as on the control stack.
 #include "flow/flow.h"
+#include "flow/call_frames.h"
 #include "flow/call_template.h"
 #include "flow/quick_lines.h"
 #include "flow/routine.h"
@@ -45,12 +46,17 @@ struct CallerLists {
 // reported at the failing line.
 // Declaration lines the call's template covered made their locals with
 // the parameters; the body record is left as after such a line.
-static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label, Variable* head) {
+static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label, Variable* head,
+                                CallFrame* frame) {
     FlowState& fs = Flow(k);
     StatementRecord* body = fs.BodyRecord(fs.callDepth);
-    if (!body) return k.Fail(ERR_NO_MEMORY);
+    if (!body) {
+        CloseFrame(k, frame, head);
+        k.ReleaseVariables(head, 0);
+        return k.Fail(ERR_NO_MEMORY);
+    }
     CallerLists caller(k);
-    uint32_t covered = ApplyCallTemplate(k, fs, label, head);
+    uint32_t covered = ApplyCallTemplate(k, fs, label, head, frame);
     if (covered) {
         body->code = CODE_DEF;
         body->resultType = T_NONE;
@@ -64,6 +70,7 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
     k.nestDepth--;
     fs.callDepth--;
     rec->resultType = body->resultType;
+    CloseFrame(k, frame, head);
     LeaveScope(k, head);
     caller.Restore(k);
     k.currentLine--;
@@ -78,10 +85,11 @@ static StatementRecord* CallSub(Keltra& k, StatementRecord* rec, const DirectArg
     if (!PushFrame(k, (int32_t)k.currentLine, MARK_CALL)) return nullptr;
     Variable* label = ResolveLabel(k, rec);
     if (!label) return nullptr;
-    Variable* head = NewListHead();
-    if (!head) return k.Fail(ERR_NO_MEMORY);
-    if (!MakeCallParameters(k, label, head) ||
+    Variable* head;
+    CallFrame* frame;
+    if (!OpenFrame(k, label, &head, &frame) ||
         !(args ? BindDirectArguments(k, args, count, head) : BindArguments(k, rec, head))) {
+        CloseFrame(k, frame, head);
         k.ReleaseVariables(head, 0);
         return nullptr;
     }
@@ -90,13 +98,14 @@ static StatementRecord* CallSub(Keltra& k, StatementRecord* rec, const DirectArg
     // having set the line index to the call's own.
     if (RunNumberRoutine(k, rec, label, head)) {
         CallerLists caller(k);         // no lookup ever reached the parameters
+        CloseFrame(k, frame, head);
         k.ReleaseVariables(head, 0);
         caller.Restore(k);
         PopControl(k);
         PopControl(k);
         return rec;
     }
-    return RunCall(k, rec, label, head);
+    return RunCall(k, rec, label, head, frame);
 }
 
 StatementRecord* Keltra::CmdCallSub(StatementRecord* rec) {

@@ -1,6 +1,7 @@
 // Call templates (see call_template.h): lowering a body's leading
 // declaration lines, and making a call's locals from them.
 #include "flow/call_template.h"
+#include "flow/call_frames.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,8 +20,13 @@ struct KeptLine {
     std::string text;       // its text when lowered
 };
 
+// Every lowering of any template gets a number of its own, which the
+// kept frames' locals are checked against.
+static uint64_t loweringsMade = 0;
+
 struct CallTemplate {
     uint32_t lowerings = 0;                   // 0: never lowered
+    uint64_t lowering = 0;                    // the last lowering's number
     std::vector<std::string> params;          // the parameter records' names
     std::vector<KeptLine> lines;              // the declaration lines covered
     std::vector<DeclaredRecord> records;      // what they create, in order
@@ -28,7 +34,14 @@ struct CallTemplate {
 
 struct CallTemplates {
     std::vector<CallTemplate> byLine;         // by the label's line index
+    KeptFrames* frames = nullptr;
+    ~CallTemplates() { FreeKeptFrames(frames); }
 };
+
+KeptFrames*& KeptFramesOf(FlowState& fs) {
+    if (!fs.callTemplates) fs.callTemplates = new CallTemplates;
+    return fs.callTemplates->frames;
+}
 
 void FreeCallTemplates(CallTemplates* t) {
     delete t;
@@ -108,6 +121,7 @@ static bool LowerLine(Keltra& k, StatementRecord* rec, const char* line, CallTem
 // is the caller's.
 static void Lower(Keltra& k, CallTemplate& t, uint32_t first, const Variable* head) {
     t.lowerings++;
+    t.lowering = ++loweringsMade;
     t.params.clear();
     t.lines.clear();
     t.records.clear();
@@ -132,7 +146,8 @@ static CallTemplate* TemplateOf(Keltra& k, FlowState& fs, uint32_t labelLine) {
 
 // The call's template made or checked, and its records made. Out of line:
 // the calls of a body without declarations pass by with the check below.
-__attribute__((noinline)) static uint32_t Cover(Keltra& k, FlowState& fs, Variable* label, Variable* head) {
+__attribute__((noinline)) static uint32_t Cover(Keltra& k, FlowState& fs, Variable* label, Variable* head,
+                                                CallFrame* frame) {
     if (!k.fastPaths || k.handlers[CODE_DEF] != &Keltra::CmdDeclareVars || !k.lines || label->auxA < 0 ||
         (uint32_t)label->auxA + 1 >= k.lineCount)
         return 0;
@@ -149,26 +164,34 @@ __attribute__((noinline)) static uint32_t Cover(Keltra& k, FlowState& fs, Variab
     // The lines count against the fuzzing build's bound as when they run;
     // lines that would cross it run, to fail where they cross it.
     if (k.runLimit && (k.linesRun >= k.runLimit || k.runLimit - k.linesRun < n)) return 0;
-    unsigned char error = k.error;
-    for (const DeclaredRecord& d : t.records) {
-        Variable* r = AppendDeclared(k, last, d);
-        if (!r) {                              // memory ran out: the lines meet it themselves
-            k.ReleaseVariables(head, 1);
-            k.error = error;
-            return 0;
+    if (!TakeLocals(frame, t.lowering, last)) {
+        Variable* params = last;
+        unsigned char error = k.error;
+        for (const DeclaredRecord& d : t.records) {
+            Variable* r = AppendDeclared(k, last, d);
+            if (!r) {                          // memory ran out: the lines meet it themselves
+                k.ReleaseVariables(head, 1);
+                k.error = error;
+                return 0;
+            }
+            last = r;
         }
-        last = r;
+        NoteLocals(frame, t.lowering, params);
     }
     if (k.runLimit) k.linesRun += n;
     return n;
 }
 
-uint32_t ApplyCallTemplate(Keltra& k, FlowState& fs, Variable* label, Variable* head) {
+// Whether the label's template is lowered and covers no line.
+static bool CoversNoLine(const FlowState& fs, const Variable* label) {
     const CallTemplates* all = fs.callTemplates;
     uint32_t line = (uint32_t)label->auxA;
-    if (all && line < all->byLine.size()) {
-        const CallTemplate& t = all->byLine[line];
-        if (t.lowerings && t.lines.empty()) return 0;   // covers no line: right whatever changed
-    }
-    return Cover(k, fs, label, head);
+    if (!all || line >= all->byLine.size()) return false;
+    const CallTemplate& t = all->byLine[line];
+    return t.lowerings && t.lines.empty();
+}
+
+uint32_t ApplyCallTemplate(Keltra& k, FlowState& fs, Variable* label, Variable* head, CallFrame* frame) {
+    if (CoversNoLine(fs, label)) return 0;   // right whatever changed
+    return Cover(k, fs, label, head, frame);
 }

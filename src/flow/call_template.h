@@ -18,10 +18,14 @@
 
 struct CallTemplates;
 void FreeCallTemplates(CallTemplates* t);
+// The kept call frames (flow/call_frames.h) go with the templates.
+struct KeptFrames*& KeptFramesOf(FlowState& fs);
+struct CallFrame;
 
 // For a call of `label` whose parameters `head` holds, bound and not yet
 // in scope: appends to head's list the locals that the body's leading
 // declaration lines would create, in their order, and counts those lines
 // as run. Returns how many lines it covered (the body goes on after
 // them); 0 with nothing changed when the lines have to run.
-uint32_t ApplyCallTemplate(Keltra& k, FlowState& fs, Variable* label, Variable* head);
+// The locals are the call frame's when it kept them from this template.
+uint32_t ApplyCallTemplate(Keltra& k, FlowState& fs, Variable* label, Variable* head, CallFrame* frame);

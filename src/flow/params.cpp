@@ -2,6 +2,7 @@
 // of each argument by value or by reference according to the parameter's
 // type.
 #include "flow/flow.h"
+#include "flow/call_frames.h"
 #include <cstdlib>
 #include <cstring>
 #include "engine/record_blocks.h"
@@ -123,9 +124,11 @@ int MakeCallParameters(Keltra& k, Variable* label, Variable* head) {
     return 1;
 }
 
-// A STRING parameter given a value gets a 255-byte buffer of its own.
-static int GiveStringBuffer(Variable* p) {
-    unsigned char* buf = static_cast<unsigned char*>(ZeroAlloc(STRING_PARAM_SIZE));
+// A STRING parameter given a value gets a 255-byte buffer of its own (one
+// an earlier call's kept frame gave back, cleared, when there is one).
+static int GiveStringBuffer(Keltra& k, Variable* p) {
+    unsigned char* buf = TakeSpareString(k);
+    if (!buf) buf = static_cast<unsigned char*>(ZeroAlloc(STRING_PARAM_SIZE));
     if (!buf) return 0;
     p->data = p->base = buf;
     p->count = STRING_PARAM_SIZE;
@@ -142,8 +145,8 @@ static int GiveStringBuffer(Variable* p) {
 // gets a zeroed cell so that it reads as empty or zero and nothing ever
 // follows a null cell. An array parameter keeps its zero dimensions, so
 // any index into it fails with error 7.
-static int GiveEmptyStorage(Variable* p) {
-    if (p->type == T_STRING) return GiveStringBuffer(p);
+static int GiveEmptyStorage(Keltra& k, Variable* p) {
+    if (p->type == T_STRING) return GiveStringBuffer(k, p);
     unsigned char* cell = static_cast<unsigned char*>(ZeroAlloc(EMPTY_CELL_SIZE));
     if (!cell) return 0;
     p->data = cell;
@@ -216,9 +219,9 @@ static int BindInt64(Variable* p, const ValueRecord& v) {
     return 0;
 }
 
-static int BindString(Variable* p, const ValueRecord& v) {
+static int BindString(Keltra& k, Variable* p, const ValueRecord& v) {
     if (v.type != T_STRING) return ERR_TYPE;
-    if (!p->data && !GiveStringBuffer(p)) return ERR_NO_MEMORY;
+    if (!p->data && !GiveStringBuffer(k, p)) return ERR_NO_MEMORY;
     size_t cap = p->auxA > 1 ? (size_t)p->auxA - 1 : 0;
     size_t n = v.text ? strnlen(v.text, cap) : 0;
     if (n) memcpy(p->data, v.text, n);
@@ -258,10 +261,10 @@ static int BindPointer(Variable* p, const ValueRecord& v) {
     return 0;
 }
 
-static int BindValue(Variable* p, const ValueRecord& v) {
+static int BindValue(Keltra& k, Variable* p, const ValueRecord& v) {
     if (p->isIndexed && p->type != T_STRING) return ERR_TYPE;   // array without a variable
     switch (p->type) {
-    case T_STRING: return BindString(p, v);
+    case T_STRING: return BindString(k, p, v);
     case T_INT: case T_UINT: case T_WORD: return p->data ? BindInt32(p, v) : ERR_TYPE;
     case T_FLOAT: return p->data ? BindFloat(p, v) : ERR_TYPE;
     case T_DOUBLE: return p->data ? BindDouble(p, v) : ERR_TYPE;
@@ -275,15 +278,15 @@ static int BindValue(Variable* p, const ValueRecord& v) {
     }
 }
 
-static int BindOne(Variable* p, const ValueRecord& v) {
+static int BindOne(Keltra& k, Variable* p, const ValueRecord& v) {
     if (v.variable && p->isIndexed) return BindReference(p, v.variable);
-    return BindValue(p, v);
+    return BindValue(k, p, v);
 }
 
 // Parameters that got no argument and have no storage get an empty cell.
-static int GiveMissingStorage(Keltra& k, Variable* head) {
+__attribute__((always_inline)) static inline int GiveMissingStorage(Keltra& k, Variable* head) {
     for (Variable* p = head->next; p; p = p->next)
-        if (!p->data && !GiveEmptyStorage(p)) {
+        if (!p->data && !GiveEmptyStorage(k, p)) {
             k.error = ERR_NO_MEMORY;
             return 0;
         }
@@ -291,7 +294,7 @@ static int GiveMissingStorage(Keltra& k, Variable* head) {
 }
 
 static int Bind(Keltra& k, Variable* p, const ValueRecord& v) {
-    int code = BindOne(p, v);
+    int code = BindOne(k, p, v);
     if (code) k.error = (unsigned char)code;
     return !code;
 }
