@@ -19,6 +19,21 @@ typedef StatementRecord* (Keltra::*Handler)(StatementRecord*);
 // effects the statement handler would give for the same values, or
 // declines before it has changed anything.
 typedef int (*DirectHandler)(Keltra&, StatementRecord*, const DirectArg*, int count);
+// A function of one number whose only effect is its result: that result
+// for an argument its handler reads as x (the argument's doubleValue).
+typedef double (*NumberFunction)(double x);
+
+// How a function item may run without its statement handler, bound beside
+// the handler by its statement code (Keltra::BindDirect): `run` for
+// arguments at hand, and for a function of one number `number`, whose
+// result goes to the system variable of `resultType` (INT or DOUBLE), as
+// `run` would leave it; compiled numeric forms call `number`. Whoever
+// rebinds a handler clears its form.
+struct DirectForm {
+    DirectHandler run;
+    NumberFunction number;
+    uint8_t resultType;
+};
 
 enum { HANDLER_COUNT = 250, CONSTANT_COUNT = 498, CONTROL_STACK_SIZE = 4096,
        OUTPUT_BUFFER_SIZE = 65535 };
@@ -133,7 +148,10 @@ struct Keltra {
 
     GrowText windowClass1, windowClass2;
     Handler handlers[HANDLER_COUNT];
-    DirectHandler directs[HANDLER_COUNT] = {};
+    DirectForm directs[HANDLER_COUNT] = {};
+    void BindDirect(int code, DirectHandler run, NumberFunction number = nullptr, uint8_t resultType = 0) {
+        directs[code] = DirectForm{run, number, resultType};
+    }
     // How kept lines run without their handler (engine/line_cache.h);
     // bound by the flow layer, null: every line through its handler.
     const LineTier* lineTier = nullptr;

@@ -18,12 +18,17 @@ struct ValueRecord {
 };
 
 // A function item's argument as the evaluator holds it before it would
-// write the argument's text: a whole number that fits 32 bits, a text, or
-// the variable a name stands for (found from a fresh lookup memo).
+// write the argument's text: a whole number that fits 32 bits (it would
+// travel as its digits), any other number whose fraction text reads back
+// as the same double (`real`), a text, or the variable a name stands for
+// (found from a fresh lookup memo).
 struct DirectArg {
-    enum Kind : uint8_t { NUMBER, TEXT, VARIABLE };
+    enum Kind : uint8_t { NUMBER, TEXT, VARIABLE, DOUBLE };
     uint8_t kind;
-    int32_t number;
+    union {
+        int32_t number;
+        double real;
+    };
     char* text;
     Variable* var;
 };

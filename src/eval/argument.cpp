@@ -50,7 +50,7 @@ void IntegerForms(ValueRecord* out, int expectedType);
 // Class 0: a decimal fraction (type FLOAT), a hexadecimal or octal number
 // with "x" somewhere in it, or a decimal integer (INT, or INT64 when it
 // does not fit 32 bits).
-void NumberLiteral(ValueRecord* out, char* t, int expectedType) {
+inline __attribute__((always_inline)) void NumberLiteral(ValueRecord* out, char* t, int expectedType) {
     int32_t small;
     if (ShortDecimal(t, &small)) {
         out->int64Value = small;
@@ -240,6 +240,17 @@ unsigned char TypeCheck(int type, int expectedType) {
 
 }  // namespace
 
+// A fraction literal's value, out of line: the other kinds are the hot ones.
+static __attribute__((noinline)) void FractionValue(ValueRecord* out, double d) {
+    SetFromDouble(out, d);
+    out->type = T_FLOAT;
+}
+
+void NumberTextValue(ValueRecord* out, char* text) {
+    memset(out, 0, sizeof *out);
+    NumberLiteral(out, text, T_ANY_NUMBER);
+}
+
 ValueRecord* Keltra::ExpressionArgument(ValueRecord* out, char* text, ExprMemo* memo) {
     memset(out, 0, sizeof *out);
     ExpressionValue(*this, out, text, memo);
@@ -269,8 +280,9 @@ ValueRecord* Keltra::EvaluateArgument(ValueRecord* out, StatementRecord* rec, in
     return error ? nullptr : out;
 }
 
-// A whole number reads as its digits would, a text as its quoted literal
-// (read once), a variable as its name.
+// A whole number reads as its digits would, any other number as its
+// fraction text (a FLOAT of the value it reads back as), a text as its
+// quoted literal (read once), a variable as its name.
 bool Keltra::DirectValue(ValueRecord* out, const DirectArg& arg, int expectedType) {
     memset(out, 0, sizeof *out);
     unsigned char saved = error;
@@ -286,7 +298,8 @@ bool Keltra::DirectValue(ValueRecord* out, const DirectArg& arg, int expectedTyp
         out->type = T_STRING;
         break;
     default:
-        VariableValue(*this, out, arg.var, expectedType);
+        if (arg.kind == DirectArg::DOUBLE) FractionValue(out, arg.real);
+        else VariableValue(*this, out, arg.var, expectedType);
         break;
     }
     if (!error && !TypeCheck(out->type, expectedType)) return true;

@@ -62,27 +62,20 @@ struct CompiledCall {
     uint32_t firstMemo;                 // callMemos: one for the name and each argument
 };
 
-// One step of a numeric form: push a value (a number, the value of name
-// `index`, constant `index`, inner level `index`; negated when `negate`),
-// apply operator `op` to the top two, or move the top into inner level
-// `index` when a level in parentheses is done.
-enum NumericStepKind : uint8_t { NS_NUMBER, NS_NAME, NS_CONSTANT, NS_SLOT, NS_OP, NS_SAVE };
-struct NumericStep {
-    uint8_t kind;
-    uint8_t op;
-    bool negate;
-    uint16_t index;
-    double number;
-};
-
-// The steps as code over one frame of values: the values of the names
-// (first, in scan order), the literal numbers and constants, then one
-// value for the result of each operation. An operand is a frame index,
-// negated as it is read when its flag is set.
+// A numeric form as code over one frame of values: the values of the
+// names (first, in scan order), the literal numbers and constants, then
+// one value for the result of each operation. An operation applies
+// operator `op` to its operands `left` and `right` (frame indices, each
+// negated as it is read when its flag is set); NUMERIC_CALL instead calls
+// the number form of function `right` (a statement code) on `left` as its
+// handler reads the argument: a name argument (`named`) as its variable
+// holds it, any other number as it would read from its text.
+enum { NUMERIC_CALL = 0xFF };
 struct NumericOperation {
     uint8_t op;
     bool negateLeft, negateRight;
     uint16_t left, right, out;
+    bool named;
 };
 struct NumericConstant {
     uint16_t at, index;    // frame index, constant index
@@ -93,6 +86,10 @@ struct NumericCode {
     mutable std::vector<double> frame;   // literals set once; the rest written by each run
     uint16_t result = 0;
     bool negateResult = false;
+    // Whether it calls functions; then, by name, whether the name is a
+    // call's argument.
+    bool calls = false;
+    std::vector<uint8_t> argName;
 };
 
 // A postfix entry: an item index, or POSTFIX_OP + the operator's index.
@@ -151,13 +148,16 @@ struct CompiledExpr {
     bool usable = false;   // false: the rewriting evaluator takes it
     // Numbers, constants and names under numeric operators only, at every
     // level: RunNumeric may compute it without the working state, from
-    // the values of its names (read in scan order) by these steps.
+    // the values of its names (read in scan order) by its code.
     bool numeric = false;
+    // The same with function items of one number among them (whose number
+    // forms the code calls): RunNumericCalls computes it. Those who bind
+    // numeric forms and run them as they stand take only the others.
+    bool numericCalls = false;
     // One level of texts and names joined by "+" alone, nothing negated:
     // RunTextJoin may join it from the texts of its names.
     bool textJoin = false;
-    std::vector<NumericStep> steps;
-    NumericCode code;      // the steps as RunNumeric runs them
+    NumericCode code;      // what RunNumeric runs
     std::vector<uint16_t> nameTokens;
     // By token: a name's index form, or null (empty: none has one).
     std::vector<std::unique_ptr<IndexedName>> indexed;
@@ -208,8 +208,11 @@ inline Variable* BoundRecord(Keltra& k, const BoundName& b) {
 }
 
 // Scans text (n bytes) into ce; ce.usable tells whether it may run.
-// `depth`: how deep index forms nest above this one.
-void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth = 0);
+// `depth`: how deep index forms nest above this one. `forms`: the
+// interpreter's direct forms, whose number forms a numeric form may call
+// (none without; index forms never call).
+void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth = 0,
+                       const DirectForm* forms = nullptr);
 
 // The record the name token `at` of a form stands for, found through its
 // memo or its index form as RunNumeric finds it; null where the whole
@@ -241,6 +244,13 @@ double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 // looked up through the memo).
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound = nullptr,
                 size_t boundCount = 0);
+
+// RunNumeric for a form with function items (numericCalls); false, with
+// nothing done, when RunCompiled has to take it: a function whose number
+// form is gone, a name that is a result variable (which a call may write
+// before the evaluator would read it) or a name argument that is no
+// number the handler reads as it stands.
+bool RunNumericCalls(Keltra& k, const CompiledExpr& ce, double* result);
 
 // RunNumeric for a form whose names are all bound (the first `count`, as
 // many as it has) to records of type INT: scalars, or INT arrays with an
@@ -286,7 +296,7 @@ void UnpinCompiled(CompiledExpr* ce);
 CompiledExpr* LiveForm(Keltra& k, const ExprMemo* memo);
 // Whether form's text is a, then sep, then b (each of a and b to its NUL).
 bool IsJoinedText(const CompiledExpr& form, const char* a, char sep, const char* b);
-// Whether the numeric form `joined` takes the steps of the numeric form
+// Whether the numeric form `joined` runs the operations of the numeric form
 // `first` and then compares their result with one number (*number): its
 // value is then 1 when the value of `first` equals *number, else 0, and
 // it fails exactly when `first` does.

@@ -425,7 +425,7 @@ size_t CompiledExpr::Bytes() const {
            levels.capacity() * sizeof(CompiledLevel) + tokens.capacity() * sizeof(CompiledToken) +
            calls.capacity() * sizeof(CompiledCall) + argSlots.capacity() +
            patches.capacity() * sizeof(CompiledPatch) + memos.capacity() * sizeof(NameMemo) +
-           callMemos.capacity() * sizeof(ArgMemo) + steps.capacity() * sizeof(NumericStep) +
+           callMemos.capacity() * sizeof(ArgMemo) + code.argName.capacity() +
            nameTokens.capacity() * sizeof(uint16_t) + labelMemos.capacity() * sizeof(GlobalMemo) +
            code.operations.capacity() * sizeof(NumericOperation) +
            code.constants.capacity() * sizeof(NumericConstant) + code.frame.capacity() * sizeof(double) +
@@ -439,132 +439,156 @@ size_t CompiledExpr::IndexBytes() const {
     return n;
 }
 
-// Every level reduces by the postfix order to one number, and each of its
-// items is filled by one token: a number, a constant, a name or the number
-// of an inner level. The steps push each item as the postfix order takes
-// it, its negation applied (a number's beforehand, as the run would).
-static bool BuildNumeric(CompiledExpr& ce) {
-    if (ce.levels.empty() || ce.levels.size() > EXPR_MAX_NUMBERS) return false;
-    for (const CompiledLevel& cl : ce.levels) {
-        if (!cl.postfixLength || cl.writeFail || cl.partCount != 1 || cl.itemCount > EXPR_MAX_ITEMS) return false;
-        if (cl.inParens && cl.firstSlot >= EXPR_MAX_SLOTS) return false;
-        int filler[EXPR_MAX_ITEMS];
-        for (int& f : filler) f = -1;
-        for (int i = 0; i < cl.tokenCount; i++) {
-            int at = cl.firstToken + i;
-            const CompiledToken& t = ce.tokens[at];
-            if (t.item >= cl.itemCount || filler[t.item] >= 0) return false;
-            if (t.kind == CT_SLOT && t.code >= EXPR_MAX_SLOTS) return false;
-            if (t.kind != CT_NUMBER && t.kind != CT_CONSTANT && t.kind != CT_NAME && t.kind != CT_SLOT)
-                return false;
-            filler[t.item] = at;
-            if (t.kind == CT_NAME) ce.nameTokens.push_back((uint16_t)at);
-        }
-        for (int n = 0; n < cl.postfixLength; n++) {
-            int e = cl.postfix[n];
-            NumericStep step{};
-            if (e & POSTFIX_OP) {
-                step.kind = NS_OP;
-                step.op = cl.ops[e & ~POSTFIX_OP];
-                ce.steps.push_back(step);
-                continue;
-            }
-            if (e >= cl.itemCount || filler[e] < 0) return false;
-            const CompiledToken& t = ce.tokens[filler[e]];
-            step.negate = (cl.negated >> (e + 1) & 1) != 0;
-            switch (t.kind) {
-            case CT_NUMBER:
-                step.kind = NS_NUMBER;
-                step.number = step.negate ? -t.number : t.number;
-                break;
-            case CT_NAME:
-                step.kind = NS_NAME;
-                step.index = 0;
-                for (size_t k = 0; k < ce.nameTokens.size(); k++)
-                    if (ce.nameTokens[k] == filler[e]) step.index = (uint16_t)k;
-                break;
-            case CT_CONSTANT:
-                step.kind = NS_CONSTANT;
-                step.index = t.offset;
-                break;
-            default:
-                step.kind = NS_SLOT;
-                step.index = t.code;
-                break;
-            }
-            ce.steps.push_back(step);
-        }
-        if (cl.inParens) {
-            NumericStep save{};
-            save.kind = NS_SAVE;
-            save.index = cl.firstSlot;
-            ce.steps.push_back(save);
-        }
-    }
-    return true;
+// What a numeric form's builder knows of a value: where in the frame it
+// is, whether it is read negated, and whether it is a name's own value (a
+// level of one name, whose part stays that name).
+struct NumericRef {
+    uint16_t at;
+    bool negate;
+    bool name;
+};
+
+// An item of a level being built: a value in the frame, or a literal or a
+// constant that takes its frame entry when the parser's order reaches it
+// (so that a form and the same form compared with a number lay out their
+// frames alike: see ComparesWithNumber).
+struct NumericItem {
+    enum { IN_FRAME, LITERAL, CONSTANT } kind;
+    NumericRef ref;
+    double number = 0.0;
+    uint16_t constant = 0;
+};
+
+// A function item a numeric form may call: a statement code whose number
+// form exists when the form is made, with one argument.
+static bool NumberCall(const CompiledCall& c, const DirectForm* forms) {
+    if (!forms || c.code < 0 || c.code >= HANDLER_COUNT || c.tooManyArgs || c.argCount != 1) return false;
+    const DirectForm& f = forms[c.code];
+    return f.number && (f.resultType == T_DOUBLE || f.resultType == T_INT);
 }
 
-// The steps' stack, simulated: each entry becomes the frame index of its
-// value and whether it is read negated. A negated inner level read
-// negated again is read as it is (negation is exact).
-static bool BuildCode(CompiledExpr& ce) {
+// Every level gives one number: by the postfix order of its numeric
+// operators, or as its one item (a single name in parentheses stays a
+// name, for the call that takes it as its argument or the operator that
+// reads it as a number). Each item is filled by one token: a number, a
+// constant, a name, an inner level's part or a function item of one
+// number. The function items of a level run before its arithmetic, in
+// scan order, as the evaluator runs them while it reads the level's items.
+static bool BuildNumeric(CompiledExpr& ce, const DirectForm* forms) {
     NumericCode& c = ce.code;
-    struct Ref { uint16_t at; bool negate; };
-    std::vector<Ref> stack, slots(EXPR_MAX_SLOTS, Ref{0, false});
+    if (ce.levels.empty() || ce.levels.size() > EXPR_MAX_NUMBERS) return false;
+    for (const CompiledLevel& cl : ce.levels)
+        for (int i = 0; i < cl.tokenCount; i++)
+            if (ce.tokens[cl.firstToken + i].kind == CT_NAME) ce.nameTokens.push_back((uint16_t)(cl.firstToken + i));
     std::vector<double> frame(ce.nameTokens.size(), 0.0);
+    std::vector<uint8_t> argName(ce.nameTokens.size(), 0);
+    NumericRef slots[EXPR_MAX_SLOTS] = {};
+    bool saved[EXPR_MAX_SLOTS] = {};
     auto add = [&](double v) {
         frame.push_back(v);
         return (uint16_t)(frame.size() - 1);
     };
-    for (const NumericStep& s : ce.steps) {
-        if (frame.size() >= UINT16_MAX) return false;
-        switch (s.kind) {
-        case NS_NUMBER:
-            stack.push_back(Ref{add(s.number), false});
-            break;
-        case NS_NAME:
-            stack.push_back(Ref{s.index, s.negate});
-            break;
-        case NS_CONSTANT: {
+    size_t nameAt = 0;
+    NumericRef last{};
+    for (const CompiledLevel& cl : ce.levels) {
+        bool single = cl.opCount == 0 && cl.itemCount == 1 && !cl.noParts;
+        if ((!cl.postfixLength && !single) || cl.writeFail || cl.partCount != 1 || cl.itemCount > EXPR_MAX_ITEMS)
+            return false;
+        if (cl.inParens && cl.firstSlot >= EXPR_MAX_SLOTS) return false;
+        if (frame.size() >= UINT16_MAX - 2 * EXPR_MAX_ITEMS) return false;
+        // Each item's value; the calls first.
+        NumericItem item[EXPR_MAX_ITEMS];
+        auto place = [&](const NumericItem& it) {
+            if (it.kind == NumericItem::IN_FRAME) return it.ref;
+            if (it.kind == NumericItem::LITERAL) return NumericRef{add(it.number), false, false};
             uint16_t at = add(0.0);
-            c.constants.push_back(NumericConstant{at, s.index});
-            stack.push_back(Ref{at, s.negate});
-            break;
+            c.constants.push_back(NumericConstant{at, it.constant});
+            return NumericRef{at, it.ref.negate, false};
+        };
+        const CompiledToken* filler[EXPR_MAX_ITEMS] = {};
+        for (int i = 0; i < cl.tokenCount; i++) {
+            const CompiledToken& t = ce.tokens[cl.firstToken + i];
+            if (t.item >= cl.itemCount || filler[t.item]) return false;
+            filler[t.item] = &t;
+            bool negate = (cl.negated >> (t.item + 1) & 1) != 0;
+            switch (t.kind) {
+            case CT_NUMBER:
+                item[t.item] = NumericItem{NumericItem::LITERAL, {}, negate ? -t.number : t.number, 0};
+                break;
+            case CT_CONSTANT:
+                item[t.item] = NumericItem{NumericItem::CONSTANT, NumericRef{0, negate, false}, 0.0, t.offset};
+                break;
+            case CT_NAME:
+                if (single && (!cl.inParens || negate)) return false;   // a name part of its own
+                item[t.item] = NumericItem{NumericItem::IN_FRAME, NumericRef{(uint16_t)nameAt++, negate, single}};
+                break;
+            case CT_SLOT: {
+                if (t.code >= EXPR_MAX_SLOTS || !saved[t.code]) return false;
+                NumericRef r = slots[t.code];
+                if (r.name && single) return false;
+                item[t.item] = NumericItem{NumericItem::IN_FRAME, NumericRef{r.at, r.negate != negate, false}};
+                break;
+            }
+            case CT_CALL: {
+                const CompiledCall& call = ce.calls[t.offset];
+                if (!NumberCall(call, forms)) return false;
+                int slot = ce.argSlots[call.firstArg];
+                if (slot >= EXPR_MAX_SLOTS || !saved[slot]) return false;
+                NumericRef a = slots[slot];
+                NumericOperation o{NUMERIC_CALL, a.negate, false, a.at, (uint16_t)call.code, add(0.0), a.name};
+                if (a.name) argName[a.at] = 1;
+                c.operations.push_back(o);
+                c.calls = true;
+                item[t.item] = NumericItem{NumericItem::IN_FRAME, NumericRef{o.out, negate, false}};
+                break;
+            }
+            default:
+                return false;
+            }
         }
-        case NS_SLOT:
-            if (s.index >= EXPR_MAX_SLOTS) return false;
-            stack.push_back(Ref{slots[s.index].at, slots[s.index].negate != s.negate});
-            break;
-        case NS_SAVE:
-            if (stack.empty() || s.index >= EXPR_MAX_SLOTS) return false;
-            slots[s.index] = stack.back();
-            stack.pop_back();
-            break;
-        default: {
-            if (stack.size() < 2) return false;
-            Ref b = stack.back();
-            stack.pop_back();
-            Ref a = stack.back();
-            uint16_t out = add(0.0);
-            c.operations.push_back(NumericOperation{s.op, a.negate, b.negate, a.at, b.at, out});
-            stack.back() = Ref{out, false};
-            break;
+        for (int i = 0; i < cl.itemCount; i++)
+            if (!filler[i]) return false;
+        NumericRef value{};
+        if (single) value = place(item[0]);
+        if (!single) {
+            // The parser's order, each operand as the stack would hold it.
+            NumericRef stack[EXPR_MAX_ITEMS];
+            int depth = 0;
+            for (int n = 0; n < cl.postfixLength; n++) {
+                int e = cl.postfix[n];
+                if (!(e & POSTFIX_OP)) {
+                    if (e >= cl.itemCount) return false;
+                    stack[depth++] = place(item[e]);
+                    continue;
+                }
+                if (depth < 2) return false;
+                NumericRef b = stack[--depth], a = stack[depth - 1];
+                NumericOperation o{cl.ops[e & ~POSTFIX_OP], a.negate, b.negate, a.at, b.at, add(0.0), false};
+                c.operations.push_back(o);
+                stack[depth - 1] = NumericRef{o.out, false, false};
+            }
+            if (depth != 1) return false;
+            value = stack[0];
+            value.name = false;
         }
+        if (cl.inParens) {
+            slots[cl.firstSlot] = value;
+            saved[cl.firstSlot] = true;
         }
+        last = value;
     }
-    if (stack.size() != 1) return false;
-    c.result = stack[0].at;
-    c.negateResult = stack[0].negate;
+    if (last.name || frame.size() >= UINT16_MAX) return false;
+    c.result = last.at;
+    c.negateResult = last.negate;
     c.frame = frame;
+    if (c.calls) c.argName = argName;
     return true;
 }
 
-static bool IsNumeric(CompiledExpr& ce) {
-    ce.steps.clear();
+static bool IsNumeric(CompiledExpr& ce, const DirectForm* forms) {
     ce.nameTokens.clear();
-    if (BuildNumeric(ce) && BuildCode(ce)) return true;
+    if (BuildNumeric(ce, forms)) return true;
     ce.code = NumericCode{};
-    ce.steps.clear();
     ce.nameTokens.clear();
     return false;
 }
@@ -666,13 +690,13 @@ static void BuildIndexForms(CompiledExpr& ce, int depth) {
         x->index = std::make_unique<CompiledExpr>();
         x->index->text.assign(index, indexLen);      // the scan reads to its NUL
         CompileExpression(*x->index, x->index->text.c_str(), indexLen, depth + 1);
-        if (!x->index->usable || !x->index->numeric) continue;
+        if (!x->index->usable || !x->index->numeric) continue;    // compiled without calls
         if (ce.indexed.empty()) ce.indexed.resize(ce.tokens.size());
         ce.indexed[i] = std::move(x);
     }
 }
 
-void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth) {
+void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth, const DirectForm* forms) {
     ce.usable = false;
     if (n > EXPR_TEXT_MAX) return;
     Builder b(ce);
@@ -695,7 +719,9 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth) 
     }
     ce.callMemos.assign(memos, ArgMemo{});
     ce.labelMemos.assign(ce.calls.size(), GlobalMemo{});
-    ce.numeric = IsNumeric(ce);
-    if (ce.numeric || SoleName(ce) >= 0) BuildIndexForms(ce, depth);
+    bool numeric = IsNumeric(ce, forms);
+    ce.numeric = numeric && !ce.code.calls;
+    ce.numericCalls = numeric && ce.code.calls;
+    if (numeric || SoleName(ce) >= 0) BuildIndexForms(ce, depth);
     ce.textJoin = IsTextJoin(ce);
 }

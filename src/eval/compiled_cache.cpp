@@ -91,13 +91,13 @@ uint64_t HashText(const char* text, size_t n) {
     return h ^ (h >> 32);
 }
 
-CompiledExpr* Compile(const char* text, size_t n, uint64_t hash) {
+CompiledExpr* Compile(const char* text, size_t n, uint64_t hash, const DirectForm* forms) {
     CompiledExpr* ce = new (std::nothrow) CompiledExpr;
     if (!ce) return nullptr;
     try {
         ce->text.assign(text, n);
         ce->hash = hash;
-        CompileExpression(*ce, text, n);
+        CompileExpression(*ce, text, n, 0, forms);
     } catch (const std::bad_alloc&) {
         delete ce;
         return nullptr;
@@ -133,7 +133,7 @@ CompiledExpr* FindCompiled(Keltra& k, const char* text, size_t n, ExprMemo* memo
     uint64_t hash = HashText(text, n);
     CompiledExpr* ce = cache.Find(text, n, hash);
     if (!ce) {
-        ce = Compile(text, n, hash);
+        ce = Compile(text, n, hash, k.directs);
         if (!ce) return nullptr;
         size_t bytes = ce->Bytes();
         if (!cache.MakeRoom(bytes)) {

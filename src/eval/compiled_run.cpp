@@ -8,7 +8,7 @@
 
 namespace {
 
-enum { MAX_DIRECT_ARGS = 3 };
+enum { MAX_DIRECT_ARGS = 6 };
 
 bool Fail(Keltra& k, unsigned char code) {
     k.error = code;
@@ -78,11 +78,14 @@ bool SetTarget(Keltra& k, ExprState& st, StatementRecord* rec, const CompiledExp
     return true;
 }
 
-// The item's arguments as a direct handler takes them; false where one
-// would not read back from its text as it stands (a number that travels
-// as a fraction, a text too long for an argument, a negated name, a name
-// without a fresh lookup memo).
-bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, DirectArg* out) {
+// The item's arguments as a direct form takes them, the first of them
+// being argument `first` of the call record (1 after a subroutine's name);
+// false where one would not read back from its text as it stands (a number
+// only its text gives, a text too long for an argument, a negated name, a
+// name without a fresh lookup memo).
+bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, int first,
+                DirectArg* out) {
+    if (c.tooManyArgs || c.argCount > MAX_DIRECT_ARGS) return false;
     for (int i = 0; i < c.argCount; i++) {
         int slot = ce.argSlots[c.firstArg + i];
         int kind = st.slotKind[slot], index = st.slotIndex[slot];
@@ -90,10 +93,7 @@ bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
         if (index < 1 || index > limit) return false;
         DirectArg& a = out[i];
         if (kind == PH_NUMBER) {
-            double n = st.numbers[index - 1];
-            if (!TravelsAsDigits(n)) return false;
-            a.kind = DirectArg::NUMBER;
-            a.number = (int32_t)n;
+            if (!NumberArgument(st.numbers[index - 1], &a)) return false;
             continue;
         }
         char* text = st.texts[index - 1].buf;
@@ -105,48 +105,38 @@ bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
             continue;
         }
         if (kind != PH_NAME || text[0] == '-') return false;
-        a.var = k.FreshVariable(text, &ce.callMemos[c.firstMemo + i].name, false);
+        a.var = k.FreshVariable(text, &ce.callMemos[c.firstMemo + first + i].name, false);
         if (!a.var) return false;
         a.kind = DirectArg::VARIABLE;
     }
     return true;
 }
 
-// A statement-coded item with a direct handler, from its resolved
-// arguments; DIRECT_DECLINED when the item has to run as a statement.
-int RunDirect(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
-    DirectArg args[MAX_DIRECT_ARGS];
-    if (k.error || c.tooManyArgs || c.argCount > MAX_DIRECT_ARGS || !DirectArgs(k, st, ce, c, args))
-        return DIRECT_DECLINED;
+// A statement-coded item with a direct form, from its resolved arguments;
+// DIRECT_DECLINED when the item has to run as a statement.
+int RunDirect(Keltra& k, const DirectForm& f, const CompiledCall& c, const DirectArg* args, ExprItem& item) {
     StatementRecord* rec = AcquireCallRecord(k);
     if (!rec) return DIRECT_DECLINED;
     rec->resultType = T_NONE;
-    int outcome = k.directs[c.code](k, rec, args, c.argCount);
+    int outcome = f.run(k, rec, args, c.argCount);
     if (outcome == DIRECT_DONE && !TakeResult(k, rec->resultType, item)) outcome = DIRECT_FAILED;
     ReleaseCallRecord(k, rec);
     return outcome;
 }
 
-// A subroutine's arguments when all are whole numbers that travel as
-// their digits: the values its call binds from those texts.
-bool NumberArgs(const ExprState& st, const CompiledExpr& ce, const CompiledCall& c, DirectArg* out) {
-    if (c.tooManyArgs || c.argCount > MAX_DIRECT_ARGS) return false;
-    for (int i = 0; i < c.argCount; i++) {
-        int slot = ce.argSlots[c.firstArg + i];
-        int index = st.slotIndex[slot];
-        if (st.slotKind[slot] != PH_NUMBER || index < 1 || index > st.numberCount) return false;
-        double n = st.numbers[index - 1];
-        if (!TravelsAsDigits(n)) return false;
-        out[i].kind = DirectArg::NUMBER;
-        out[i].number = (int32_t)n;
-    }
-    return true;
-}
-
+// A statement-coded item goes to its direct form, a subroutine's call to
+// the call handler with its arguments at hand (that reads no statement
+// text, which is made for the other calls only), where the arguments allow.
+// The direct call stands for the call handler in the table, and only
+// while that is the engine's own.
 bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
     SetNumber(item, 0.0);
-    if (c.code >= 0 && k.directs[c.code]) {
-        int outcome = RunDirect(k, st, ce, c, item);
+    bool sub = c.code < 0;
+    DirectArg args[MAX_DIRECT_ARGS];
+    bool allowed = sub ? k.handlers[CODE_CALL] == &Keltra::CmdCallSub : k.directs[c.code].run != nullptr;
+    bool direct = !k.error && allowed && DirectArgs(k, st, ce, c, sub, args);
+    if (direct && !sub) {
+        int outcome = RunDirect(k, k.directs[c.code], c, args, item);
         if (outcome != DIRECT_DECLINED) return outcome == DIRECT_DONE;
     }
     StatementRecord* rec = AcquireCallRecord(k);
@@ -154,14 +144,9 @@ bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCal
     rec->resultType = T_NONE;
     rec->redirect = 0;
     rec->argCount = 0;
-    // A subroutine's call reads no statement text: it is made for the
-    // other calls only. The direct call stands for the call handler in
-    // the table, and only while that is the engine's own.
-    DirectArg args[MAX_DIRECT_ARGS];
-    bool direct = c.code < 0 && k.handlers[CODE_CALL] == &Keltra::CmdCallSub && NumberArgs(st, ce, c, args);
     int arg;
     bool ok = SetTarget(k, st, rec, ce, c, &arg);
-    if (ok && direct && rec->code == CODE_CALL) {
+    if (ok && direct && sub && rec->code == CODE_CALL) {
         rec->argCount = (uint16_t)(c.argCount + 1);
         ok = RunCallRecord(k, rec, item, args, c.argCount);
         rec->label = nullptr;
@@ -347,14 +332,59 @@ bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
 
 }  // namespace
 
-// The steps of a numeric form once its names' values are in the frame:
-// constants, then the operations, then the result. False with the error
-// code set when an operation fails (nothing is stored in *result then).
+// A function item of a numeric form: its number form on the argument as
+// the handler reads it, the result left where the handler leaves it.
+static __attribute__((noinline)) double CallNumber(Keltra& k, const NumericOperation& o, double arg) {
+    const DirectForm& f = k.directs[o.right];
+    double r = f.number(o.named ? arg : HandlerNumber(arg));
+    if (f.resultType == T_INT) {
+        int32_t n = (int32_t)r;
+        k.SetResultInt(nullptr, n);
+        return n;
+    }
+    k.SetResultDouble(nullptr, r);
+    return r;
+}
+
+// Checks made before a form with calls runs, so that it declines before
+// it has done anything: every function still has its number form (a
+// handler may be rebound), and no name is a result variable, which a call
+// may write before the evaluator would read the name; a name argument is
+// of a type whose value record's forms all follow from the number it
+// holds (a 64-bit integer's intValue is its low bits, not its double's).
+static bool CallsReady(Keltra& k, const NumericCode& c) {
+    for (const NumericOperation& o : c.operations) {
+        if (o.op != NUMERIC_CALL) continue;
+        const DirectForm& f = k.directs[o.right];
+        if (!f.number || (f.resultType != T_INT && f.resultType != T_DOUBLE)) return false;
+    }
+    return true;
+}
+
+static bool CallName(const Keltra& k, const NumericCode& c, size_t i, const Variable* v) {
+    if (v == k.sysInt || v == k.sysDouble || v == k.sysFloat || v == k.sysInt64 || v == k.sysPointer) return false;
+    if (!c.argName[i]) return true;
+    switch (v->type) {
+    case T_INT: case T_FLOAT: case T_WORD: case T_DOUBLE: case T_UINT:
+        return true;
+    }
+    return false;        // a CHAR's double is 0, other types fail
+}
+
+// The operations of a numeric form once its names' values are in the
+// frame: constants, then the operations, then the result. False with the
+// error code set when an operation fails (nothing is stored in *result then).
+template <bool calls>
 static bool RunSteps(Keltra& k, const NumericCode& c, double* frame, double* result) {
     for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
     for (const NumericOperation& o : c.operations) {
-        double a = frame[o.left], b = frame[o.right];
+        double a = frame[o.left];
         if (o.negateLeft) a = -a;
+        if (calls && o.op == NUMERIC_CALL) {
+            frame[o.out] = CallNumber(k, o, a);
+            continue;
+        }
+        double b = frame[o.right];
         if (o.negateRight) b = -b;
         if (!ApplyOp(k, o.op, &a, b)) return false;
         frame[o.out] = a;
@@ -366,6 +396,7 @@ static bool RunSteps(Keltra& k, const NumericCode& c, double* frame, double* res
 
 static const CompiledExpr* KeptForm(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool sameText,
                                     CompiledExpr** pinned);
+static int NumberOfCalls(Keltra& k, const CompiledExpr& ce, double* result);
 
 static const IndexedName* IndexOf(const CompiledExpr& ce, size_t at) {
     return at < ce.indexed.size() ? ce.indexed[at].get() : nullptr;
@@ -429,18 +460,19 @@ Variable* NameFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo) 
     return v;
 }
 
-bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
-    // Every name first, in scan order: reading a fresh memo's record
-    // changes nothing that the whole run would not set the same way, so
-    // giving up here is safe, and a later step cannot meet a stale one.
-    // Each value is read as its element is selected (two elements of one
-    // array move the same record).
+// Every name first, in scan order: reading a fresh memo's record changes
+// nothing that the whole run would not set the same way, so giving up
+// here is safe, and a later step cannot meet a stale one. Each value is
+// read as its element is selected (two elements of one array move the
+// same record). A form with calls checks its names as CallName says.
+template <bool calls>
+static bool ReadNames(Keltra& k, const CompiledExpr& ce, double* frame, const BoundName* bound, size_t boundCount) {
     const NumericCode& c = ce.code;
-    double* frame = c.frame.data();
     size_t names = ce.nameTokens.size();
     for (size_t i = 0; i < names; i++) {
         if (i < boundCount && bound[i].rec) {
             if (Variable* var = BoundRecord(k, bound[i])) {
+                if (calls && !CallName(k, c, i, var)) return false;
                 frame[i] = NumberOf(var);
                 continue;
             }
@@ -450,9 +482,24 @@ bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundNa
         Variable* var = x ? IndexedElement(k, *x)
                           : k.FreshVariable(ce.pool.data() + ce.tokens[at].offset, &ce.memos[at], true);
         if (!var || var->type == T_STRING || var->type == T_LABEL_0) return false;
+        if (calls && !CallName(k, c, i, var)) return false;
         frame[i] = NumberOf(var);
     }
-    RunSteps(k, c, frame, result);     // an operation that fails leaves the error code
+    return true;
+}
+
+bool RunNumericCalls(Keltra& k, const CompiledExpr& ce, double* result) {
+    const NumericCode& c = ce.code;
+    if (!CallsReady(k, c) || !ReadNames<true>(k, ce, c.frame.data(), nullptr, 0)) return false;
+    RunSteps<true>(k, c, c.frame.data(), result);
+    return true;
+}
+
+bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
+    const NumericCode& c = ce.code;
+    double* frame = c.frame.data();
+    if (!ReadNames<false>(k, ce, frame, bound, boundCount)) return false;
+    RunSteps<false>(k, c, frame, result);     // an operation that fails leaves the error code
     return true;
 }
 
@@ -466,34 +513,50 @@ bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const Bou
         if (var->data) memcpy(&n, var->data, sizeof n);
         frame[i] = n;
     }
-    if (RunSteps(k, c, frame, result)) return true;
+    if (RunSteps<false>(k, c, frame, result)) return true;
     k.error = 0;
     return false;
 }
 
-static bool SameStep(const NumericStep& a, const NumericStep& b) {
-    return a.kind == b.kind && a.op == b.op && a.negate == b.negate && a.index == b.index &&
-           memcmp(&a.number, &b.number, sizeof a.number) == 0;
+static bool SameOperation(const NumericOperation& a, const NumericOperation& b) {
+    return a.op == b.op && a.negateLeft == b.negateLeft && a.negateRight == b.negateRight && a.left == b.left &&
+           a.right == b.right && a.out == b.out && a.named == b.named;
 }
 
 // The names are read in the same order from the same texts, so both forms
-// see the same values; their steps then compute the same until the last two.
+// see the same values; `joined` then runs the operations of `first` on the
+// same frame, and adds one literal and one comparison of their result with
+// it. The literals of `first` (the frame's entries that no name, constant
+// or operation writes) must be the same numbers.
 bool ComparesWithNumber(const CompiledExpr& first, const CompiledExpr& joined, double* number) {
-    size_t n = first.steps.size();
-    if (!first.numeric || !joined.numeric || joined.steps.size() != n + 2 ||
-        first.nameTokens.size() != joined.nameTokens.size())
+    const NumericCode& a = first.code;
+    const NumericCode& b = joined.code;
+    size_t n = a.operations.size(), size = a.frame.size(), names = first.nameTokens.size();
+    if (!first.numeric || !joined.numeric || b.operations.size() != n + 1 || b.frame.size() != size + 2 ||
+        names != joined.nameTokens.size() || a.constants.size() != b.constants.size() || b.negateResult)
         return false;
-    for (size_t i = 0; i < n; i++)
-        if (!SameStep(first.steps[i], joined.steps[i])) return false;
-    const NumericStep& literal = joined.steps[n];
-    const NumericStep& compare = joined.steps[n + 1];
-    if (literal.kind != NS_NUMBER || compare.kind != NS_OP || compare.op != '=') return false;
-    for (size_t i = 0; i < first.nameTokens.size(); i++) {
-        const char* a = first.pool.data() + first.tokens[first.nameTokens[i]].offset;
-        const char* b = joined.pool.data() + joined.tokens[joined.nameTokens[i]].offset;
-        if (strcmp(a, b) != 0) return false;
+    std::vector<bool> written(size, false);
+    for (size_t i = 0; i < n; i++) {
+        if (!SameOperation(a.operations[i], b.operations[i])) return false;
+        written[a.operations[i].out] = true;
     }
-    *number = literal.number;
+    for (size_t i = 0; i < a.constants.size(); i++) {
+        const NumericConstant &x = a.constants[i], &y = b.constants[i];
+        if (x.at != y.at || x.index != y.index) return false;
+        written[x.at] = true;
+    }
+    for (size_t i = names; i < size; i++)
+        if (!written[i] && memcmp(&a.frame[i], &b.frame[i], sizeof(double)) != 0) return false;
+    const NumericOperation& compare = b.operations[n];
+    if (compare.op != '=' || compare.left != a.result || compare.negateLeft != a.negateResult ||
+        compare.right != size || compare.negateRight || compare.out != size + 1 || b.result != size + 1)
+        return false;
+    for (size_t i = 0; i < names; i++) {
+        const char* x = first.pool.data() + first.tokens[first.nameTokens[i]].offset;
+        const char* y = joined.pool.data() + joined.tokens[joined.nameTokens[i]].offset;
+        if (strcmp(x, y) != 0) return false;
+    }
+    *number = b.frame[size];
     return true;
 }
 
@@ -546,7 +609,7 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
     CompiledExpr* pinned;
     const CompiledExpr* ce = KeptForm(k, text, len, memo, sameText, &pinned);
     if (!ce) return MEMO_NOT_NOW;
-    int outcome = ce->numeric ? NumberOfForm(k, *ce, result) : MEMO_NEVER;
+    int outcome = ce->numeric ? NumberOfForm(k, *ce, result) : NumberOfCalls(k, *ce, result);
     if (pinned) UnpinCompiled(pinned);
     return outcome;
 }
@@ -564,6 +627,17 @@ int TextFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool s
     return outcome;
 }
 
+// The same for a form with calls (MEMO_NEVER for any other): one whose
+// operation fails has run its calls, which the whole path runs again to
+// the same effect (their only effect is their result).
+static __attribute__((noinline)) int NumberOfCalls(Keltra& k, const CompiledExpr& ce, double* result) {
+    if (!ce.numericCalls) return MEMO_NEVER;
+    k.error = 0;
+    int outcome = RunNumericCalls(k, ce, result) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
+    k.error = 0;
+    return outcome;
+}
+
 int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
     k.error = 0;
     int outcome = RunNumeric(k, ce, result, bound, boundCount) && !k.error ? MEMO_RAN : MEMO_NOT_NOW;
@@ -577,7 +651,7 @@ bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo*
     CompiledExpr* ce = FindJoined(k, a, sep, b, memo);
     if (!ce) return false;
     k.textResult = 0;
-    bool ran = ce->numeric && RunNumeric(k, *ce, result);
+    bool ran = ce->numeric ? RunNumeric(k, *ce, result) : ce->numericCalls && RunNumericCalls(k, *ce, result);
     UnpinCompiled(ce);
     if (ran && k.error) *result = 0.0;
     return ran;

@@ -301,6 +301,10 @@ double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
         UnpinCompiled(ce);
         return 0.0;
     }
+    if (ce && ce->numericCalls && RunNumericCalls(*this, *ce, &result)) {
+        UnpinCompiled(ce);
+        return error ? 0.0 : result;
+    }
     StateLease lease(*this);
     if (!lease.st) {
         if (ce) UnpinCompiled(ce);

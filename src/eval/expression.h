@@ -160,6 +160,29 @@ inline int32_t LowInt32(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
 inline bool TravelsAsDigits(double n) {
     return n >= -2147483648.0 && n <= 2147483647.0 && n == (double)(int32_t)n;
 }
+// Whether a number that does not travel as digits reads back from its
+// fraction text as the same double (expression_calls.cpp). Where it does,
+// the handler's value is the number itself and no text need be written.
+bool FractionReadsBack(double n);
+// A number argument at hand as its handler would read its text: digits as
+// an INT, a fraction that reads back as a DOUBLE kind; false where only
+// the text gives the value the handler reads.
+inline bool NumberArgument(double n, DirectArg* out) {
+    if (TravelsAsDigits(n)) {
+        out->kind = DirectArg::NUMBER;
+        out->number = (int32_t)n;
+        return true;
+    }
+    if (!FractionReadsBack(n)) return false;
+    out->kind = DirectArg::DOUBLE;
+    out->real = n;
+    return true;
+}
+// The doubleValue a handler reads for number n passed as a function
+// item's argument, through its text where it has to be.
+double HandlerNumber(double n);
+// The value record of a number argument's text (class 0) as any number.
+void NumberTextValue(ValueRecord* out, char* text);    // argument.cpp
 
 // Apply's work, inlined where numeric forms are computed step by step.
 inline bool ApplyOp(Keltra& k, unsigned char op, double* v, double r) {

@@ -3,6 +3,8 @@
 // argument list is run through the handler table with a call record of its
 // own, the arguments re-encoded as text; its result comes back from the
 // system variable that the record's result type names.
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "eval/expression.h"
@@ -90,6 +92,53 @@ void FormatNumberArgument(double n, char* out) {
     int w = snprintf(out, ARG_TEXT_SIZE, "%.16f", n);
     if (w < 0 || w >= ARG_TEXT_SIZE) snprintf(out, ARG_TEXT_SIZE, "%.16e", n);
 }
+
+// Veltkamp's split of x into hi + lo, each of at most 26 significant bits.
+void Split(double x, double* hi, double* lo) {
+    double c = 134217729.0 * x;
+    *hi = c - (c - x);
+    *lo = x - *hi;
+}
+
+}  // namespace
+
+// The text's rounding error is at most 0.5e-16 (the exponent form keeps
+// 17 significant digits), and the text reads back as n when that is less
+// than half the spacing of doubles at n, which holds for every magnitude
+// from 0.5 up. Below, x = |n| * 1e16 is taken exactly (Dekker's product)
+// and its distance to the nearest whole number compared with that half
+// spacing times 1e16, with a margin for the rounding of the distance: a
+// number too close to call takes its text. Not finite: never (its text
+// reads as a number of its own).
+bool FractionReadsBack(double n) {
+    double a = fabs(n);
+    if (!(a <= DBL_MAX)) return false;
+    if (a >= 0.5) return true;
+    if (a < 1e-15) return false;
+    const double scale = 1e16;     // exact: 2^16 * 5^16
+    double p = a * scale, ah, al, sh, sl;
+    Split(a, &ah, &al);
+    Split(scale, &sh, &sl);
+    double e = ((ah * sh - p) + ah * sl + al * sh) + al * sl;    // x - p, exactly
+    double t = (p - floor(p)) + e;
+    double d = fabs(t - nearbyint(t));
+    int exp;
+    double m = frexp(a, &exp);     // a = m * 2^exp, the spacing below a power of two halved
+    double half = ldexp(scale, exp - (m == 0.5 ? 55 : 54));
+    return d < half - 4e-16;
+}
+
+double HandlerNumber(double n) {
+    if (TravelsAsDigits(n)) return (double)(int32_t)n;
+    if (FractionReadsBack(n)) return n;
+    char text[ARG_TEXT_SIZE];
+    FormatNumberArgument(n, text);
+    ValueRecord v;
+    NumberTextValue(&v, text);
+    return v.doubleValue;
+}
+
+namespace {
 
 // Code and first argument: a statement marker names its handler; a name
 // must be a subroutine or library function, called through slot 44 or 120

@@ -1,4 +1,5 @@
 #include "engine/keltra.h"
+#include "runtime/math_forms.h"
 
 // Binds this subsystem's statement handlers into the table.
 void Keltra::BindMath() {
@@ -22,4 +23,5 @@ void Keltra::BindMath() {
     handlers[CODE_LOG10] = &Keltra::CmdLog10;
     handlers[CODE_SIGN] = &Keltra::CmdSign;
     handlers[CODE_BITNOT] = &Keltra::CmdBitNot;
+    BindMathForms(*this);
 }

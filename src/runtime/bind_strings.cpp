@@ -10,11 +10,11 @@ void Keltra::BindStrings() {
     handlers[CODE_CONCAT] = &Keltra::CmdConcat;
     handlers[CODE_SIZEOF] = &Keltra::CmdSizeOf;
     handlers[CODE_CHARCODE] = &Keltra::CmdCharCode;
-    directs[CODE_SUBSTRING] = DirectSubstring;
-    directs[CODE_LEFTPART] = DirectLeftPart;
-    directs[CODE_RIGHTPART] = DirectRightPart;
-    directs[CODE_SIZEOF] = DirectSizeOf;
-    directs[CODE_CHARCODE] = DirectCharCode;
+    BindDirect(CODE_SUBSTRING, DirectSubstring);
+    BindDirect(CODE_LEFTPART, DirectLeftPart);
+    BindDirect(CODE_RIGHTPART, DirectRightPart);
+    BindDirect(CODE_SIZEOF, DirectSizeOf);
+    BindDirect(CODE_CHARCODE, DirectCharCode);
     handlers[CODE_CODETOCHAR] = &Keltra::CmdCodeToChar;
     handlers[CODE_TEXTTODOUBLE] = &Keltra::CmdTextToDouble;
     handlers[CODE_NUMBERTOTEXT] = &Keltra::CmdNumberToText;
@@ -23,6 +23,7 @@ void Keltra::BindStrings() {
     handlers[CODE_TRIMLEFT] = &Keltra::CmdTrimLeft;
     handlers[CODE_TRIMRIGHT] = &Keltra::CmdTrimRight;
     handlers[CODE_FINDTEXT] = &Keltra::CmdFindText;
+    BindDirect(CODE_FINDTEXT, DirectFindText);
     handlers[CODE_UPPERCASE] = &Keltra::CmdUpperCase;
     handlers[CODE_LOWERCASE] = &Keltra::CmdLowerCase;
     handlers[CODE_OVERWRITETEXT] = &Keltra::CmdOverwriteText;

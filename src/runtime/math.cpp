@@ -4,7 +4,8 @@
 // whatever the C library returns (not-a-number, infinity).
 #include <cmath>
 #include <ctime>
-#include "engine/keltra.h"
+#include "eval/expression.h"
+#include "runtime/math_forms.h"
 #include "runtime/math_random.h"
 
 static uint32_t randomState;
@@ -72,4 +73,60 @@ StatementRecord* Keltra::CmdBitNot(StatementRecord* rec) {
     if (!Argument(*this, rec, &v)) return nullptr;
     SetResultInt(rec, ~v.intValue);
     return rec;
+}
+
+// ---- direct forms ------------------------------------------------------------
+// A wrong count or a value that is no number is left to the handler, which
+// reports it.
+
+// The one number argument, out of line: every form here shares it.
+static __attribute__((noinline)) bool DirectArgument(Keltra& k, const DirectArg* args, int count, ValueRecord* v) {
+    return count == 1 && k.DirectValue(v, args[0], T_ANY_NUMBER);
+}
+
+template <double (*op)(double)>
+static int DirectApply(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    ValueRecord v;
+    if (!DirectArgument(k, args, count, &v)) return DIRECT_DECLINED;
+    k.SetResultDouble(rec, op(v.doubleValue));
+    return DIRECT_DONE;
+}
+
+static int DirectBitNot(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    ValueRecord v;
+    if (!DirectArgument(k, args, count, &v)) return DIRECT_DECLINED;
+    k.SetResultInt(rec, ~v.intValue);
+    return DIRECT_DONE;
+}
+
+// The INT a number argument gives (its intValue, truncated from its double).
+static double BitNot(double x) { return (double)~LowInt32(TruncateToInt64(x)); }
+
+// The generator's state is an effect beyond the result: RANDOM has no
+// number form, so a compiled numeric form never runs it.
+void BindMathForms(Keltra& k) {
+    struct Entry { int code; DirectHandler run; NumberFunction number; };
+    static const Entry family[] = {
+        {CODE_SIN, DirectApply<std::sin>, std::sin},
+        {CODE_COS, DirectApply<std::cos>, std::cos},
+        {CODE_TAN, DirectApply<std::tan>, std::tan},
+        {CODE_ARCSIN, DirectApply<std::asin>, std::asin},
+        {CODE_ARCCOS, DirectApply<std::acos>, std::acos},
+        {CODE_ARCTAN, DirectApply<std::atan>, std::atan},
+        {CODE_ABSOLUTE, DirectApply<std::fabs>, std::fabs},
+        {CODE_CEIL, DirectApply<std::ceil>, std::ceil},
+        {CODE_FLOOR, DirectApply<std::floor>, std::floor},
+        {CODE_SQRT, DirectApply<std::sqrt>, std::sqrt},
+        {CODE_EXP, DirectApply<std::exp>, std::exp},
+        {CODE_RANDOM, DirectApply<Random>, nullptr},
+        {CODE_TRUNCATE, DirectApply<Truncate>, Truncate},
+        {CODE_SINH, DirectApply<std::sinh>, std::sinh},
+        {CODE_COSH, DirectApply<std::cosh>, std::cosh},
+        {CODE_TANH, DirectApply<std::tanh>, std::tanh},
+        {CODE_LOG, DirectApply<std::log>, std::log},
+        {CODE_LOG10, DirectApply<std::log10>, std::log10},
+        {CODE_SIGN, DirectApply<Sign>, Sign},
+    };
+    for (const Entry& e : family) k.BindDirect(e.code, e.run, e.number, T_DOUBLE);
+    k.BindDirect(CODE_BITNOT, DirectBitNot, BitNot, T_INT);
 }

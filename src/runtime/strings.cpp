@@ -50,17 +50,28 @@ StatementRecord* Keltra::CmdSubstring(StatementRecord* rec) {
     return Substring(*this, rec, text, start, rec->argCount == 3, count);
 }
 
+// A direct argument's intValue as a number; a whole number is that already.
+static bool DirectInt(Keltra& k, const DirectArg& arg, int32_t* out) {
+    if (arg.kind == DirectArg::NUMBER) {
+        *out = arg.number;
+        return true;
+    }
+    ValueRecord v;
+    if (!k.DirectValue(&v, arg, T_ANY_NUMBER)) return false;
+    *out = v.intValue;
+    return true;
+}
+
 // The values of every argument come first: a direct handler declines
 // before it has done anything.
 int DirectSubstring(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
-    ValueRecord text, start, length;
-    if ((count != 2 && count != 3) || !k.DirectValue(&text, args[0], T_STRING) ||
-        !k.DirectValue(&start, args[1], T_ANY_NUMBER) ||
-        (count == 3 && !k.DirectValue(&length, args[2], T_ANY_NUMBER)))
+    ValueRecord text;
+    int32_t start, length = -1;
+    if ((count != 2 && count != 3) || !k.DirectValue(&text, args[0], T_STRING) || !DirectInt(k, args[1], &start) ||
+        (count == 3 && !DirectInt(k, args[2], &length)))
         return DIRECT_DECLINED;
     std::string keep;
-    return DirectOutcomeOf(Substring(k, rec, KeptText(k, text.text, &keep), start.intValue, count == 3,
-                                     count == 3 ? length.intValue : -1));
+    return DirectOutcomeOf(Substring(k, rec, KeptText(k, text.text, &keep), start, count == 3, length));
 }
 
 // The text and count arguments of the left and right parts; false with the
@@ -74,11 +85,9 @@ static bool TextAndCount(Keltra& k, StatementRecord* rec, std::string* keep,
 
 static bool DirectTextAndCount(Keltra& k, const DirectArg* args, int count, std::string* keep,
                                const char** text, int32_t* n) {
-    ValueRecord t, c;
-    if (count != 2 || !k.DirectValue(&t, args[0], T_STRING) || !k.DirectValue(&c, args[1], T_ANY_NUMBER))
-        return false;
+    ValueRecord t;
+    if (count != 2 || !k.DirectValue(&t, args[0], T_STRING) || !DirectInt(k, args[1], n)) return false;
     *text = KeptText(k, t.text, keep);
-    *n = c.intValue;
     return true;
 }
 
@@ -143,24 +152,40 @@ StatementRecord* Keltra::CmdConcat(StatementRecord* rec) {
 }
 
 // FindText([start,] text, pattern): 1-based position or 0.
-StatementRecord* Keltra::CmdFindText(StatementRecord* rec) {
-    if (rec->argCount != 2 && rec->argCount != 3) return Fail(ERR_ARG_COUNT);
-    int a = 0;
-    int32_t start = 1;
-    if (rec->argCount == 3 && !NumberArgument(*this, rec, a++, &start)) return nullptr;
+static StatementRecord* FindText(Keltra& k, StatementRecord* rec, int32_t start, const char* text,
+                                 const char* pattern) {
     if (start < 1) start = 1;
-    const char *text, *pattern;
-    std::string keep;
-    if (!StringArgument(*this, rec, a, &keep, &text)) return nullptr;
-    if (!StringArgument(*this, rec, a + 1, nullptr, &pattern)) return nullptr;
     size_t len = TextLength(text), s = (size_t)start - 1;
     int32_t at = 0;
     if (s < len) {
         const char* hit = strstr(text + s, pattern ? pattern : "");
         if (hit) at = (int32_t)(hit - text) + 1;
     }
-    SetResultInt(rec, at);
+    k.SetResultInt(rec, at);
     return rec;
+}
+
+StatementRecord* Keltra::CmdFindText(StatementRecord* rec) {
+    if (rec->argCount != 2 && rec->argCount != 3) return Fail(ERR_ARG_COUNT);
+    int a = 0;
+    int32_t start = 1;
+    if (rec->argCount == 3 && !NumberArgument(*this, rec, a++, &start)) return nullptr;
+    const char *text, *pattern;
+    std::string keep;
+    if (!StringArgument(*this, rec, a, &keep, &text)) return nullptr;
+    if (!StringArgument(*this, rec, a + 1, nullptr, &pattern)) return nullptr;
+    return FindText(*this, rec, start, text, pattern);
+}
+
+// Nothing is evaluated between the arguments: no text needs keeping.
+int DirectFindText(Keltra& k, StatementRecord* rec, const DirectArg* args, int count) {
+    ValueRecord text, pattern;
+    int a = count == 3;
+    int32_t start = 1;
+    if ((count != 2 && count != 3) || (a && !DirectInt(k, args[0], &start)) ||
+        !k.DirectValue(&text, args[a], T_STRING) || !k.DirectValue(&pattern, args[a + 1], T_STRING))
+        return DIRECT_DECLINED;
+    return DirectOutcomeOf(FindText(k, rec, start, text.text, pattern.text));
 }
 
 // Replaces characters of the target in place, one by one, never past its end.

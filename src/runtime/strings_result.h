@@ -68,6 +68,7 @@ int DirectLeftPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int c
 int DirectRightPart(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
 int DirectSizeOf(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
 int DirectCharCode(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
+int DirectFindText(Keltra& k, StatementRecord* rec, const DirectArg* args, int count);
 inline int DirectOutcomeOf(const StatementRecord* done) { return done ? DIRECT_DONE : DIRECT_FAILED; }
 
 // Reads a number as the C library's string-to-double does on the engine's

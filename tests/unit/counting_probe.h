@@ -17,7 +17,7 @@ struct CountingKeltra : Keltra {
     // Takes the slot over (its direct twin too, which would answer first).
     void InstallProbe() {
         handlers[kProbeSlot] = static_cast<Handler>(&CountingKeltra::Probe);
-        directs[kProbeSlot] = nullptr;
+        directs[kProbeSlot] = DirectForm{};
     }
 };
 

@@ -59,6 +59,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(k.Prepare(), 1);
         k.handlers[kProbeSlot] = static_cast<Handler>(&ProbeKeltra::Probe);
+        k.directs[kProbeSlot] = DirectForm{};     // its direct form would answer first
         k.handlers[44] = static_cast<Handler>(&ProbeKeltra::Probe);
         k.handlers[120] = static_cast<Handler>(&ProbeKeltra::Probe);
     }

@@ -117,7 +117,7 @@ void SetUpInterpreter(DiffKeltra& k, bool compile) {
     for (int code = 0; code < HANDLER_COUNT; code++) {
         if (real[code]) continue;
         k.handlers[code] = static_cast<Handler>(&DiffKeltra::Probe);
-        k.directs[code] = nullptr;
+        k.directs[code] = DirectForm{};
     }
     k.handlers[kNested] = static_cast<Handler>(&DiffKeltra::Nested);
     k.handlers[kNoResult] = static_cast<Handler>(&DiffKeltra::NoResult);
