@@ -69,7 +69,9 @@ static bool PlainNumberTemplate(const Variable* t, size_t* len) {
 }
 
 // What CopyTemplate makes of such templates, made directly: a call's list
-// of fewer records than an index needs. -1 with nothing done when a
+// of fewer records than an index needs. Kept apart from
+// CopyPlainTemplates below: it is also the fast paths off's way, and one
+// loop for both kinds made calls with number parameters slower. -1 with nothing done when a
 // template is of another kind or there are too many.
 static int CopyNumberTemplates(Keltra& k, const Variable* first, Variable* head) {
     size_t lengths[INDEX_MIN_RECORDS];
