@@ -304,8 +304,7 @@ static void DetachBorrowers(Keltra& k, Variable* r) {
 }
 
 static bool IsSystemVariable(const Keltra& k, const Variable* r) {
-    return r == k.sysString || r == k.sysInt || r == k.sysFloat || r == k.sysDouble ||
-           r == k.sysPointer || r == k.sysInt64;
+    return r == k.sysString || k.IsNumberResult(r);
 }
 
 // Returns the record that preceded the deleted one, or null when it had

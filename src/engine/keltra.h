@@ -91,6 +91,10 @@ struct Keltra {
     Variable* sysDouble = nullptr;   // SYSTEM_DOUBLE0
     Variable* sysPointer = nullptr;  // SYSTEM_POINTER0
     Variable* sysInt64 = nullptr;    // SYSTEM_INT64
+    // One of the records that take a function's number result.
+    bool IsNumberResult(const Variable* v) const {
+        return v == sysInt || v == sysFloat || v == sysDouble || v == sysPointer || v == sysInt64;
+    }
 
     Variable stdoutVar;              // SYSTEM_STDOUT0, head of the main list
     Variable stdinVar;               // SYSTEM_STDIN0

@@ -362,7 +362,7 @@ static bool CallsReady(Keltra& k, const NumericCode& c) {
 }
 
 static bool CallName(const Keltra& k, const NumericCode& c, size_t i, const Variable* v) {
-    if (v == k.sysInt || v == k.sysDouble || v == k.sysFloat || v == k.sysInt64 || v == k.sysPointer) return false;
+    if (k.IsNumberResult(v)) return false;
     if (!c.argName[i]) return true;
     switch (v->type) {
     case T_INT: case T_FLOAT: case T_WORD: case T_DOUBLE: case T_UINT:

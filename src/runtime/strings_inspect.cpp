@@ -80,8 +80,7 @@ StatementRecord* Keltra::CmdSizeOf(StatementRecord* rec) {
         // variable stands for a name run as a statement: the text itself
         // names no variable, as the lookup then finds.
         Variable* named = v.variable;
-        if (!named || named == sysInt || named == sysFloat || named == sysDouble || named == sysPointer ||
-            named == sysInt64)
+        if (!named || IsNumberResult(named))
             named = FindVariable(rec->argText[0], nullptr, 0);
         if (!named) return error ? nullptr : Fail(ERR_NOT_FOUND);
         if (named->type < T_COUNT) size = (int64_t)kTypes[named->type].elementSize * named->count;
