@@ -102,29 +102,35 @@ static int DirectBitNot(Keltra& k, StatementRecord* rec, const DirectArg* args, 
 // The INT a number argument gives (its intValue, truncated from its double).
 static double BitNot(double x) { return (double)~LowInt32(TruncateToInt64(x)); }
 
+// The number forms of the library's functions go through a function of our
+// own: a table of the library's addresses would have the loader bind every
+// one of them at start-up, whether the program uses it or not.
+template <double (*op)(double)>
+static double Number(double x) { return op(x); }
+
 // The generator's state is an effect beyond the result: RANDOM has no
 // number form, so a compiled numeric form never runs it.
 void BindMathForms(Keltra& k) {
     struct Entry { int code; DirectHandler run; NumberFunction number; };
     static const Entry family[] = {
-        {CODE_SIN, DirectApply<std::sin>, std::sin},
-        {CODE_COS, DirectApply<std::cos>, std::cos},
-        {CODE_TAN, DirectApply<std::tan>, std::tan},
-        {CODE_ARCSIN, DirectApply<std::asin>, std::asin},
-        {CODE_ARCCOS, DirectApply<std::acos>, std::acos},
-        {CODE_ARCTAN, DirectApply<std::atan>, std::atan},
-        {CODE_ABSOLUTE, DirectApply<std::fabs>, std::fabs},
-        {CODE_CEIL, DirectApply<std::ceil>, std::ceil},
-        {CODE_FLOOR, DirectApply<std::floor>, std::floor},
-        {CODE_SQRT, DirectApply<std::sqrt>, std::sqrt},
-        {CODE_EXP, DirectApply<std::exp>, std::exp},
+        {CODE_SIN, DirectApply<std::sin>, Number<std::sin>},
+        {CODE_COS, DirectApply<std::cos>, Number<std::cos>},
+        {CODE_TAN, DirectApply<std::tan>, Number<std::tan>},
+        {CODE_ARCSIN, DirectApply<std::asin>, Number<std::asin>},
+        {CODE_ARCCOS, DirectApply<std::acos>, Number<std::acos>},
+        {CODE_ARCTAN, DirectApply<std::atan>, Number<std::atan>},
+        {CODE_ABSOLUTE, DirectApply<std::fabs>, Number<std::fabs>},
+        {CODE_CEIL, DirectApply<std::ceil>, Number<std::ceil>},
+        {CODE_FLOOR, DirectApply<std::floor>, Number<std::floor>},
+        {CODE_SQRT, DirectApply<std::sqrt>, Number<std::sqrt>},
+        {CODE_EXP, DirectApply<std::exp>, Number<std::exp>},
         {CODE_RANDOM, DirectApply<Random>, nullptr},
         {CODE_TRUNCATE, DirectApply<Truncate>, Truncate},
-        {CODE_SINH, DirectApply<std::sinh>, std::sinh},
-        {CODE_COSH, DirectApply<std::cosh>, std::cosh},
-        {CODE_TANH, DirectApply<std::tanh>, std::tanh},
-        {CODE_LOG, DirectApply<std::log>, std::log},
-        {CODE_LOG10, DirectApply<std::log10>, std::log10},
+        {CODE_SINH, DirectApply<std::sinh>, Number<std::sinh>},
+        {CODE_COSH, DirectApply<std::cosh>, Number<std::cosh>},
+        {CODE_TANH, DirectApply<std::tanh>, Number<std::tanh>},
+        {CODE_LOG, DirectApply<std::log>, Number<std::log>},
+        {CODE_LOG10, DirectApply<std::log10>, Number<std::log10>},
         {CODE_SIGN, DirectApply<Sign>, Sign},
     };
     for (const Entry& e : family) k.BindDirect(e.code, e.run, e.number, T_DOUBLE);
