@@ -62,7 +62,10 @@ static StatementRecord* RunCall(Keltra& k, StatementRecord* rec, Variable* label
         body->resultType = T_NONE;
         body->memos = nullptr;
     }
+    uint64_t entry = FrameEntry(k, frame, head);
     EnterScope(k, head);
+    if (entry) k.listGeneration = entry;
+    else NoteFrameEntry(k, frame, head);
     fs.callDepth++;
     k.nestDepth++;
     k.currentLine = (uint32_t)label->auxA + 1 + covered;

@@ -23,6 +23,11 @@ struct CallFrame {
     int params = 0, locals = 0;
     bool linked = false;          // the locals are in the call's list
     Variable* head = nullptr;     // the call's list head, kept alone (its ext names the frame)
+    // The list generation and globals' generation its last call entered
+    // the body under, and how many of recs its list then held (FrameEntry).
+    // entryList 0: none, also after any record of the frame was replaced.
+    uint64_t entryList = 0, entryGlobals = 0;
+    int entryRecords = 0;
     size_t bytes = sizeof(CallFrame);   // what keeping it holds: records and their storage
     KeptRecord recs[FRAME_MOST];  // the parameters, then the locals
 
@@ -61,6 +66,7 @@ static KeptFrames* FramesOf(FlowState& fs) {
 }
 
 static void DropLocals(CallFrame* f) {
+    f->entryList = 0;
     for (int i = f->params; i < f->params + f->locals; i++) {
         f->bytes -= sizeof(Variable) + f->recs[i].bytes;
         FreeKept(f->recs[i]);
@@ -201,6 +207,7 @@ void NoteLocals(CallFrame* f, uint64_t lowering, Variable* last) {
     if (!f || f->locals) return;
     int n;
     if (!last->next || !Note(f, f->params, last->next, &n)) return;
+    f->entryList = 0;
     f->locals = n;
     f->lowering = lowering;
     f->linked = true;
@@ -221,6 +228,7 @@ static void GiveBack(KeptFrames* kf, KeptRecord& kr) {
 
 // The call's head goes with the list's release after all.
 static void LetGoHead(CallFrame* f) {
+    f->entryList = 0;
     if (f->head) f->head->ext = nullptr;
     f->head = nullptr;
 }
@@ -268,6 +276,28 @@ void CloseFrame(Keltra& k, CallFrame* f, Variable* head) {
     line.refusals = 0;
     line.kept.push_back(f);
     kf->bytes += f->bytes;
+}
+
+// How many of the frame's records head's list holds, in their order and
+// nothing after them; -1 when it holds anything else.
+static int RecordsInList(const CallFrame* f, const Variable* head) {
+    int n = f->params + (f->linked ? f->locals : 0);
+    const Variable* r = head->next;
+    for (int i = 0; i < n; i++, r = r->next)
+        if (r != f->recs[i].r) return -1;
+    return r ? -1 : n;
+}
+
+uint64_t FrameEntry(const Keltra& k, const CallFrame* f, const Variable* head) {
+    if (!f || !f->entryList || f->head != head || f->entryGlobals != k.globalsGeneration) return 0;
+    return RecordsInList(f, head) == f->entryRecords ? f->entryList : 0;
+}
+
+void NoteFrameEntry(const Keltra& k, CallFrame* f, const Variable* head) {
+    if (!f) return;
+    f->entryRecords = RecordsInList(f, head);
+    f->entryList = f->entryRecords < 0 ? 0 : k.listGeneration;
+    f->entryGlobals = k.globalsGeneration;
 }
 
 unsigned char* TakeSpareString(Keltra& k) {

@@ -41,5 +41,16 @@ void NoteLocals(CallFrame* frame, uint64_t lowering, Variable* last);
 // lone head leaves such a head be (Keltra::ReleaseVariables).
 void CloseFrame(Keltra& k, CallFrame* frame, Variable* head);
 
+// The list generation that the frame's last call entered its body under,
+// for a call whose list is head's and in scope: while that list is the
+// one the last call entered with (the same head, the same records of the
+// frame in the same order, nothing else: each was reset to its state as
+// made) and the globals' generation is the one it had then, the lists
+// are as they were then, and every lookup remembered under that number
+// holds again. 0 otherwise. NoteFrameEntry notes the number of a call
+// that did not take one.
+uint64_t FrameEntry(const Keltra& k, const CallFrame* f, const Variable* head);
+void NoteFrameEntry(const Keltra& k, CallFrame* f, const Variable* head);
+
 // A cleared STRING parameter buffer of an earlier call, or null.
 unsigned char* TakeSpareString(Keltra& k);
