@@ -48,9 +48,12 @@ static bool OpensIfBlock(Keltra& k, uint32_t i, int code) {
 }
 
 // The line table never changes during a run, so each scan is done once
-// per line and kept (engine/line_cache.h).
+// per line and kept (engine/line_cache.h). A block statement asks on every
+// run: a kept answer is read in place.
 template <class Scan>
 static int64_t Remembered(Keltra& k, PartnerKind kind, uint32_t from, Scan scan) {
+    const std::vector<int64_t>& known = Lines(k).partners[kind];
+    if (from < known.size() && known[from] != PARTNER_UNKNOWN) return known[from];
     int64_t* memo = PartnerMemo(k, kind, from);
     if (!memo) return scan();
     if (*memo == PARTNER_UNKNOWN) *memo = scan();

@@ -17,9 +17,10 @@ struct Selector {
 static Selector ReadSelector(Keltra& k, StatementRecord* rec) {
     Selector sel{rec->argText[0], {nullptr, 0}, 0.0};
     if (!rec->memos) return sel;
+    // A kept line's memo is only ever given that line's text.
     ExprMemo* memo = &rec->memos[0].expr;
     double v;
-    if (NumberFromMemo(k, sel.text, strlen(sel.text), memo, &v) != MEMO_RAN) return sel;
+    if (NumberFromMemo(k, sel.text, strlen(sel.text), memo, &v, true) != MEMO_RAN) return sel;
     sel.form = *memo;
     sel.value = v;
     return sel;
@@ -42,16 +43,32 @@ static void LearnShortcut(Keltra& k, CaseTest* ct, const Selector& sel, const ch
     ct->epoch = sel.form.epoch;
 }
 
-// Evaluates "selector=case text" for one case line. Selector and case text
-// together may exceed the 256-byte argument buffer: the text is joined in
-// a buffer one byte longer than the evaluator takes, so a longer one is
-// still refused as too long. A test seen before is found without joining.
-static int CaseMatches(Keltra& k, const Selector& sel, uint32_t caseLine) {
+// Whether a case text is the one a shortcut was learned for (no longer
+// than CASE_SHORTCUT_TEXT, so the walk ends within kept's bytes).
+static bool SameCaseText(const char* kept, const char* text) {
+    for (size_t i = 0;; i++) {
+        if (kept[i] != text[i]) return false;
+        if (!kept[i]) return true;
+    }
+}
+
+// The shortcut's answer for a case line (0 or 1); -1 when it has none for
+// this selector and this case text. A shortcut is only ever learned on a
+// case line, and a line's statement code stays as long as the line table.
+static int ShortcutAnswer(const Selector& sel, const CaseTest* ct, const char* caseText) {
+    if (!ct || !sel.form.form || ct->selector != sel.form.form || ct->epoch != sel.form.epoch ||
+        !SameCaseText(ct->text, caseText))
+        return -1;
+    return sel.value == ct->number;
+}
+
+// Evaluates "selector=case text" for one case line, whose test memo is ct
+// (null outside the table). Selector and case text together may exceed
+// the 256-byte argument buffer: the text is joined in a buffer one byte
+// longer than the evaluator takes, so a longer one is still refused as too
+// long. A test seen before is found without joining.
+static __attribute__((noinline)) int CaseMatches(Keltra& k, const Selector& sel, uint32_t caseLine, CaseTest* ct) {
     const char* caseText = k.lines[caseLine] + 3;
-    CaseTest* ct = CaseTestMemo(k, caseLine);
-    if (ct && sel.form.form && ct->selector == sel.form.form && ct->epoch == sel.form.epoch &&
-        strcmp(ct->text, caseText) == 0)
-        return sel.value == ct->number;
     ExprMemo* memo = ct ? &ct->test : nullptr;
     const char* selector = sel.text;
     double v;
@@ -81,17 +98,33 @@ static int64_t BodyAfter(Keltra& k, uint32_t caseLine, uint32_t end) {
     return -2;
 }
 
+// The block's case and default lines, one after the other, and their
+// tests, read from the line cache's memos where it has them: the block is
+// walked on every run of the select line, and each step is short.
+struct CaseWalk {
+    Keltra& k;
+    LineCache& lc;
+    explicit CaseWalk(Keltra& keltra) : k(keltra), lc(Lines(keltra)) {}
+    int64_t Next(uint32_t from) { return ScanNextCase(k, from); }
+    CaseTest* Test(uint32_t line) {
+        return line < lc.caseTests.size() ? &lc.caseTests[line] : CaseTestMemo(k, line);
+    }
+};
+
 // Finds the first body line of the matching case (or the default line);
 // returns -1 on an evaluation error, -2 when nothing matched. Only the
 // block's own case and default lines are visited.
 static int64_t FindCaseBody(Keltra& k, const Selector& selector, uint32_t from, uint32_t end) {
+    CaseWalk walk(k);
     int64_t defaultLine = -2;
-    for (int64_t i = ScanNextCase(k, from); i >= 0 && i < end; i = ScanNextCase(k, (uint32_t)i)) {
-        if (LineCode(k, (uint32_t)i) == CODE_DEFAULT) {
+    for (int64_t i = walk.Next(from); i >= 0 && i < end; i = walk.Next((uint32_t)i)) {
+        CaseTest* ct = walk.Test((uint32_t)i);
+        int m = ShortcutAnswer(selector, ct, k.lines[i] + 3);
+        if (m < 0 && LineCode(k, (uint32_t)i) == CODE_DEFAULT) {
             defaultLine = i;
             continue;
         }
-        int m = CaseMatches(k, selector, (uint32_t)i);
+        if (m < 0) m = CaseMatches(k, selector, (uint32_t)i, ct);
         if (m < 0) return -1;
         if (m) return BodyAfter(k, (uint32_t)i, end);
     }
