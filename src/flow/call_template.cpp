@@ -76,6 +76,8 @@ static bool SameParams(const CallTemplate& t, Variable* head, Variable** last) {
 // Whether a creation of d would meet a record of its name: the walk of a
 // creation in a running call starts at SYSTEM_STDIN0, then DECIMAL_PREC,
 // then the call's head, its parameters and the locals made before.
+// SYSTEM_STDOUT0 lies before that walk's start, here as at the top, so a
+// local of its name is made as a global of its name is.
 static bool Taken(const Keltra& k, const CallTemplate& t, const DeclaredRecord& d) {
     if (NameEquals(k.stdinVar.name, d.name, d.len) || NameEquals(k.decimalVar.name, d.name, d.len)) return true;
     for (const std::string& p : t.params)
