@@ -50,8 +50,8 @@ struct SubsystemState {
     // shown: the window parts close their windows here.
     virtual void BeforeErrorReport() {}
 };
-enum ExtSlot { EXT_EVAL, EXT_DATA, EXT_FLOW, EXT_DLL, EXT_CONSOLE, EXT_STRINGS,
-               EXT_FILES, EXT_SYSTEM, EXT_UI, EXT_DIALOGS, EXT_LINES, EXT_COUNT };
+enum ExtSlot { EXT_EVAL, EXT_DATA, EXT_FLOW, EXT_DLL, EXT_CONSOLE,
+               EXT_FILES, EXT_SYSTEM, EXT_UI, EXT_LINES, EXT_COUNT };
 
 // User-type definition record.
 struct TypeDef {
