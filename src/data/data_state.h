@@ -138,9 +138,6 @@ int64_t TruncTo64(double d);
 
 // ---- user types (usertype.cpp) ---------------------------------------------
 const TypeDef* FindTypeDef(Keltra& k, const char* name);
-// Type code of a declared type name, -1 if it is none of the twenty; the
-// tokenised function name INT counts as "INT".
-int ResolveTypeName(const char* name);
 // Cuts every argument at its first ':' and copies the type name after the
 // last one into typeName. False when the last argument has no ':'.
 bool SplitDeclaration(StatementRecord* rec, char* typeName, size_t size);

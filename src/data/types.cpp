@@ -1,31 +1,36 @@
-// The type table: names that declarations match, element sizes and the
-// print formats. Cells holding an address or an engine object are
-// pointer-sized; the numeric types keep their sizes.
-#include <cinttypes>
+// The type table: names that declarations match and element sizes. Cells
+// holding an address or an engine object are pointer-sized; the numeric
+// types keep their sizes.
 #include "engine/keltra.h"
 
 const TypeInfo kTypes[T_COUNT] = {
-    {"STRING",   1,                 "%s"},
-    {"CHAR",     1,                 "%c"},
-    {"INT",      4,                 "%d "},
-    {"FLOAT",    4,                 "%.2f "},
-    {"ARRAY_0",  0,                 "%%"},
-    {"MEMORY",   sizeof(void*),     "%p "},
-    {"FILE",     sizeof(void*),     "%%"},
-    {"SYSTEM_0", 0,                 ""},
-    {"LABEL_0",  0,                 ""},
-    {"WINDOW",   sizeof(void*),     "%p "},
-    {"DIALOG",   sizeof(void*),     "%p "},
-    {"BFILE",    sizeof(void*),     "%p "},
-    {"ISTRING",  1,                 "%s"},
-    {"WORD",     2,                 "%d"},
-    {"DOUBLE",   8,                 "%.2f"},
-    {"USER_0",   sizeof(void*),     "%p "},
-    {"POINTER",  sizeof(void*),     "%p "},
-    {"INT64",    8,                 "%" PRId64 " "},
-    {"UINT64",   8,                 "%" PRIu64 " "},
-    {"UINT",     4,                 "%u "},
+    {"STRING",   1},
+    {"CHAR",     1},
+    {"INT",      4},
+    {"FLOAT",    4},
+    {"ARRAY_0",  0},
+    {"MEMORY",   sizeof(void*)},
+    {"FILE",     sizeof(void*)},
+    {"SYSTEM_0", 0},
+    {"LABEL_0",  0},
+    {"WINDOW",   sizeof(void*)},
+    {"DIALOG",   sizeof(void*)},
+    {"BFILE",    sizeof(void*)},
+    {"ISTRING",  1},
+    {"WORD",     2},
+    {"DOUBLE",   8},
+    {"USER_0",   sizeof(void*)},
+    {"POINTER",  sizeof(void*)},
+    {"INT64",    8},
+    {"UINT64",   8},
+    {"UINT",     4},
 };
+
+int ResolveTypeName(const char* name) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(name);
+    if (u[0] == MARKER_LEAD && MarkerCodeAt(u) == CODE_TRUNCATE && u[3] == 0) return T_INT;
+    return TypeByName(name);
+}
 
 int TypeByName(const char* name) {
     if (!name) return -1;

@@ -13,12 +13,6 @@ const TypeDef* FindTypeDef(Keltra& k, const char* name) {
     return nullptr;
 }
 
-int ResolveTypeName(const char* name) {
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(name);
-    if (u[0] == 0xFF && u[1] == 0xE6 && u[2] == 0xEB && u[3] == 0) return T_INT;
-    return TypeByName(name);
-}
-
 bool SplitDeclaration(StatementRecord* rec, char* typeName, size_t size) {
     typeName[0] = 0;
     char* colon = nullptr;

@@ -28,10 +28,12 @@ enum TypeCode : unsigned char {
 struct TypeInfo {
     const char* name;          // the name declarations match after ':'
     unsigned elementSize;      // bytes per element
-    const char* printFormat;   // used by the output statements
 };
 extern const TypeInfo kTypes[T_COUNT];
 int TypeByName(const char* name);  // -1 when no type has this name (case ignored)
+// TypeByName of a declared type name, where INT may arrive as the token of
+// the function of that name.
+int ResolveTypeName(const char* name);
 
 // The types that hold one number per element.
 inline bool IsNumberType(int type) {

@@ -48,8 +48,7 @@ static size_t CopyTrimmed(const char* from, const char* to, char* out, size_t si
 static int ResultTypeCode(const char* text) {
     char name[ARG_TEXT_SIZE];
     CopyTrimmed(text, text + strlen(text), name, sizeof name);
-    if (!strcmp(name, "\xFF\xE6\xEB")) return T_INT;   // INT arrives as a function token
-    return TypeByName(name);
+    return ResolveTypeName(name);
 }
 
 // Makes the function record. While a subroutine runs it goes to the end of

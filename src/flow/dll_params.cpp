@@ -27,8 +27,7 @@ static int ParamType(const char* text) {
     n = std::min(n, sizeof name - 1);
     memcpy(name, text, n);
     name[n] = 0;
-    if (!strcmp(name, "\xFF\xE6\xEB")) return T_INT;   // INT written as a function token
-    return TypeByName(name);
+    return ResolveTypeName(name);
 }
 
 static int MakeTemplate(Keltra& k, Variable* head, char* text) {
@@ -59,8 +58,8 @@ int BuildParamTemplates(Keltra& k, Variable* label, const char* params, int* mad
     // Decoded as the parameter text of a declaration statement, so the
     // parameters split exactly as declarations do.
     char line[ARG_TEXT_SIZE];
-    static const char marker[] = "\xFF\xE1\xE5 ";
-    strcpy(line, marker);
+    WriteMarker(line, CODE_DEF);
+    line[3] = ' ';
     CopyBounded(line + 4, params, (int)sizeof line - 5);
     if (!k.recB) return k.error = ERR_NO_MEMORY;
     if (k.DecodeLine(k.recB, line)) return k.error ? k.error : (k.error = ERR_SYNTAX);
