@@ -27,8 +27,7 @@ StatementRecord* Keltra::CmdDeclareVars(StatementRecord* rec) {
 static int LineWord(const char* line, char* word, size_t size) {
     const unsigned char* u = reinterpret_cast<const unsigned char*>(line);
     word[0] = 0;
-    if (u[0] == 0xFF && u[1] >= 0xE0 && u[1] <= 0xEF && u[2] >= 0xE0 && u[2] <= 0xEF)
-        return ((u[1] - 0xE0) << 4) | (u[2] - 0xE0);
+    if (u[0] == MARKER_LEAD && MarkerCodeAt(u) >= 0) return MarkerCodeAt(u);
     size_t n = strcspn(line, " =(\"\t");
     if (n >= size) n = size - 1;
     memcpy(word, line, n);

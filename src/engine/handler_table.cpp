@@ -6,19 +6,14 @@
 // Slots that do nothing: the end of a conditional block, of a type
 // definition, and the then-token (the engine finds those by scanning for
 // them), and the reserved slots, which have no statement.
-static const unsigned char kNoOperationSlots[] = {
-    CODE_ENDIF, 35, 57, 67, CODE_ENDTYPE, 140,
-    156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167,
-    169, 170, 172, 173, 174, 175, 176, 177,
-    179, 180, 181, 182, 183, CODE_THEN,
-    228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 239, 247,
-};
-static_assert(sizeof kNoOperationSlots == 44, "44 no-operation slots");
+static const unsigned char kNoOperationSlots[] = {CODE_ENDIF, CODE_ENDTYPE, CODE_THEN};
+static_assert(sizeof kReservedCodes == 41, "41 reserved slots");
 
 void Keltra::BindHandlers() {
     for (int i = 0; i < HANDLER_COUNT; i++) handlers[i] = &Keltra::CmdUnavailable;
     handlers[HANDLER_COUNT - 1] = nullptr;     // slot 249 ends the table
     for (unsigned char slot : kNoOperationSlots) handlers[slot] = &Keltra::CmdNoOperation;
+    for (unsigned char slot : kReservedCodes) handlers[slot] = &Keltra::CmdNoOperation;
     BindEval();
     BindData();
     BindFlow();

@@ -96,10 +96,9 @@ namespace {
 char* FirstWordEnd(char* line, int* code) {
     *code = -1;
     unsigned char* u = reinterpret_cast<unsigned char*>(line);
-    if (u[0] == 0xFF) {
+    if (u[0] == MARKER_LEAD) {
         if (u[1] == 0 || u[2] == 0) return nullptr;
-        bool ok = u[1] >= 0xE0 && u[1] <= 0xEF && u[2] >= 0xE0 && u[2] <= 0xEF;
-        *code = ok ? ((u[1] - 0xE0) << 4) | (u[2] - 0xE0) : -2;
+        *code = MarkerCodeAt(u) >= 0 ? MarkerCodeAt(u) : -2;
         return line + 3;
     }
     char* e = strpbrk(line, " \t(");

@@ -61,3 +61,27 @@ enum StatementCode : int {
     CODE_AUTODECLARE = 243, CODE_SETWINDOWDATA = 244, CODE_GETWINDOWDATA = 245,
     CODE_GETDRAWPOSITION = 246, CODE_GETCARETPOS = 248,
 };
+
+// The reserved slots: the codes up to 248 that name no statement.
+inline constexpr unsigned char kReservedCodes[] = {
+    35, 57, 67, 140, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 169, 170, 172,
+    173, 174, 175, 176, 177, 179, 180, 181, 182, 183, 228, 229, 230, 231, 232, 233, 234, 235, 236,
+    237, 239, 247,
+};
+
+// A statement's marker: 0xFF, then 0xE0 plus each half of its code.
+enum { MARKER_LEAD = 0xFF, MARKER_BASE = 0xE0, MARKER_LAST = 0xEF };
+
+// The code of the marker at u (u[0] is its lead byte), -1 where the two
+// bytes after it lie outside 0xE0..0xEF. Reads no byte past a NUL.
+inline int MarkerCodeAt(const unsigned char* u) {
+    if (u[1] < MARKER_BASE || u[1] > MARKER_LAST || u[2] < MARKER_BASE || u[2] > MARKER_LAST) return -1;
+    return ((u[1] - MARKER_BASE) << 4) | (u[2] - MARKER_BASE);
+}
+
+// Writes the marker of code (three bytes, no terminator).
+inline void WriteMarker(char* out, int code) {
+    out[0] = (char)MARKER_LEAD;
+    out[1] = (char)(MARKER_BASE + (code >> 4));
+    out[2] = (char)(MARKER_BASE + (code & 15));
+}

@@ -14,7 +14,6 @@ namespace {
 
 inline bool IsLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 inline bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
-inline bool IsMarkerByte(unsigned char b) { return b >= 0xE0 && b <= 0xEF; }
 
 bool IsOperator(unsigned char b) {
     return b && strchr("%&*+-/<=>@^|~", b) != nullptr;
@@ -140,13 +139,8 @@ int SplitArguments(Keltra& k, StatementRecord* rec, char* text) {
 }
 
 int DecodeStatement(Keltra& k, StatementRecord* rec, char* line) {
-    unsigned char* u = reinterpret_cast<unsigned char*>(line);
-    if (!IsMarkerByte(u[1]) || !IsMarkerByte(u[2])) {
-        k.error = ERR_BAD_CODE;
-        return 1;
-    }
-    int code = ((u[1] - 0xE0) << 4) | (u[2] - 0xE0);
-    if (code > HANDLER_COUNT - 2) {
+    int code = MarkerCodeAt(reinterpret_cast<unsigned char*>(line));
+    if (code < 0 || code > HANDLER_COUNT - 2) {
         k.error = ERR_BAD_CODE;
         return 1;
     }

@@ -15,7 +15,8 @@ static void SelectPenColour(CKeltraWnd* w, HDC dc, COLORREF colour, HPEN* made) 
     else *made = pen;
 }
 
-// Slots 26, 30, 31 and 32: window, one number.
+// Background mode, pen colour, background colour, raster operation:
+// window, one number.
 static StatementRecord* SetDrawState(Keltra& k, StatementRecord* rec) {
     CKeltraWnd* w = DrawWindowArg(k, rec, 2, 2);
     int32_t value;
@@ -24,10 +25,10 @@ static StatementRecord* SetDrawState(Keltra& k, StatementRecord* rec) {
     if (!dc) return nullptr;
     HPEN made = nullptr;
     switch (rec->code) {
-    case 26: SetBkMode(dc, value); break;
-    case 30: SelectPenColour(w, dc, (COLORREF)value, &made); break;
-    case 31: SetBkColor(dc, (COLORREF)value); break;
-    case 32: SetROP2(dc, value); break;
+    case CODE_SETBACKMODE:  SetBkMode(dc, value); break;
+    case CODE_SETPENCOLOR:  SelectPenColour(w, dc, (COLORREF)value, &made); break;
+    case CODE_SETBACKCOLOR: SetBkColor(dc, (COLORREF)value); break;
+    case CODE_SETDRAWMODE:  SetROP2(dc, value); break;
     }
     w->EndDraw(dc, 0);
     if (made) DeleteObject(made);   // EndDraw made the window's pen from it
