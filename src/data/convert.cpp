@@ -111,8 +111,7 @@ int StoreNumberText(Keltra& k, const AssignTarget& t, unsigned char* dest, const
     case T_ARRAY_0:
         return Put(t, dest, ReadInt32(text));
     case T_MEMORY:
-        return Put(t, dest, (uintptr_t)(uint32_t)ReadInt32(text));
-    case T_POINTER:  // the address only; the pointer keeps the record it refers to
+    case T_POINTER:  // the address only; a pointer keeps the record it refers to
         return Put(t, dest, (uintptr_t)(uint32_t)ReadInt32(text));
     default:
         // Strings take no number; object cells (window, dialog, files,

@@ -141,7 +141,7 @@ static uintptr_t EventWindowValue(Keltra& k) {
     return (uintptr_t)(uint32_t)k.constants[72];
 }
 
-static Variable* FindWindowCell(Keltra& k, Variable* start, uintptr_t target) {
+static Variable* FindWindowCell(Variable* start, uintptr_t target) {
     Variable* r = start;
     while (r) {
         if (r->type == T_WINDOW) {
@@ -167,9 +167,9 @@ static Variable* EventWindowVariable(Keltra& k, Variable* list) {
     uintptr_t target = EventWindowValue(k);
     Variable* r = nullptr;
     if (target) {
-        r = FindWindowCell(k, list ? list : &k.stdoutVar, target);
+        r = FindWindowCell(list ? list : &k.stdoutVar, target);
         if (!r && k.scopeList.Count() > 0 && k.scopeList.Head())
-            r = FindWindowCell(k, static_cast<Variable*>(k.scopeList.Head()), target);
+            r = FindWindowCell(static_cast<Variable*>(k.scopeList.Head()), target);
     }
     if (!r && !k.error) k.error = ERR_NOT_FOUND;
     return r;

@@ -49,22 +49,17 @@ void ReleaseObjects(Keltra& k, Variable* r) {
     DataState& ds = Data(k);
     switch (r->type) {
     case T_WINDOW:
+    case T_DIALOG: {
+        auto release = r->type == T_WINDOW ? ds.hooks.releaseWindow : ds.hooks.releaseDialog;
         EachCell(r, [&](unsigned char* cell) {
             void* obj = ReadCell(cell);
             if (!obj) return;
             ClearCell(cell);
-            k.constants[72] = 0;
-            if (ds.hooks.releaseWindow) ds.hooks.releaseWindow(k, obj);
+            if (r->type == T_WINDOW) k.constants[72] = 0;
+            if (release) release(k, obj);
         });
         break;
-    case T_DIALOG:
-        EachCell(r, [&](unsigned char* cell) {
-            void* obj = ReadCell(cell);
-            if (!obj) return;
-            ClearCell(cell);
-            if (ds.hooks.releaseDialog) ds.hooks.releaseDialog(k, obj);
-        });
-        break;
+    }
     case T_FILE:
     case T_BFILE: {
         unsigned char* keep = r->data;
@@ -110,6 +105,14 @@ void ClearPointees(DataState& ds, std::vector<Variable*>& freed) {
         if (*held && std::binary_search(freed.begin(), freed.end(), *held)) *held = nullptr;
 }
 
+// Whether a pointer or a held slot refers to a record.
+static bool AnyPointee(const DataState& ds) {
+    if (!ds.heldRecords.empty()) return true;
+    for (Variable* p : ds.pointers)
+        if (p->pointee) return true;
+    return false;
+}
+
 void FreeRecord(Keltra& k, Variable* r) {
     k.ListsChanged();
     DataState& ds = Data(k);
@@ -128,9 +131,7 @@ void ForgetKept(Keltra& k, const KeptRecord* recs, int n) {
     DataState& ds = Data(k);
     if (!ds.anonymous.empty())
         for (int i = 0; i < n; i++) ds.anonymous.erase(recs[i].r);
-    bool pointees = !ds.heldRecords.empty();
-    for (Variable* p : ds.pointers) pointees = pointees || p->pointee;
-    if (!pointees) return;
+    if (!AnyPointee(ds)) return;
     std::vector<Variable*> freed;
     for (int i = 0; i < n; i++) freed.push_back(recs[i].r);
     ClearPointees(ds, freed);
@@ -146,20 +147,13 @@ void ReleaseAnonymous(Keltra& k) {
     }
 }
 
-// No anonymous variable is left and no pointer or held slot refers to a record.
-static bool NothingRefers(const DataState& ds) {
-    if (!ds.anonymous.empty() || !ds.heldRecords.empty()) return false;
-    for (Variable* p : ds.pointers)
-        if (p->pointee) return false;
-    return true;
-}
-
 // A call's list of scalar numbers behind its head, none indexed by name,
 // while no pointer has a pointee and no anonymous variable is left: there is no
 // object, index or pointee to see to, only storage and records. Returns
 // false with nothing done for any other list.
 static bool ReleaseNumberScalars(Keltra& k, Variable* head) {
-    if (head->name[0] || head->isStatic || head->count || head->anchorOf || head->memberOf || !NothingRefers(Data(k)))
+    if (head->name[0] || head->isStatic || head->count || head->anchorOf || head->memberOf ||
+        !Data(k).anonymous.empty() || AnyPointee(Data(k)))
         return false;
     Variable* last = head;
     for (Variable* r = head->next; r; r = r->next) {
@@ -215,8 +209,7 @@ void Keltra::ReleaseVariables(Variable* first, int stopAtParam) {
     for (uint32_t id : dropped) IndexDelete(ds, id);
 
     // Pointers that refer to a record freed here are cleared afterwards.
-    bool pointees = !ds.heldRecords.empty();
-    for (Variable* p : ds.pointers) pointees = pointees || p->pointee;
+    bool pointees = AnyPointee(ds);
     std::vector<Variable*> freed;
     Variable* after = nullptr;       // the record after r, when it was freed
     for (Variable* r = last, *prev; r; r = prev) {
