@@ -218,15 +218,30 @@ static int NumberFromBound(Keltra& k, const BoundLine* b, ExprMemo* form, double
     return NumberOfForm(k, *b->form, result, b->names, BOUND_NAMES);
 }
 
-// A text target given a joined text ("s = s + t"), as the handler stores
-// one value: the target's fields first, then the join (into SYSTEM_STRING0,
-// as the evaluator leaves a text), then the store. Once SYSTEM_STRING0 is
-// written the line has run: a join that read it could not be made again.
+// The handler's steps from the value on where the tier cannot compute the
+// value alone: the whole evaluation of the line's compiled form, under the
+// pin the handler holds (a call may delete the target), then the store.
+// Once the evaluation has begun the line has run, error or not.
+static __attribute__((noinline)) int ValueFromForm(Keltra& k, const AssignTarget& t, const char* expr, size_t len,
+                                                  ExprMemo* form) {
+    PinScope pin(k);
+    double d = 0.0;
+    int outcome = ValueFromMemo(k, expr, len, form, &d, true);
+    if (outcome != MEMO_RAN || k.error) return outcome;
+    int code = StoreExpression(k, t, t.data, d);
+    if (code) k.error = (unsigned char)code;
+    return MEMO_RAN;
+}
+
+// A text target, as the handler stores one value: the target's fields
+// first, then the value (a join from the texts of its names, or else the
+// whole evaluation), then the store. A join leaves its text where the
+// evaluator leaves a text (SYSTEM_STRING0); once that is written the line
+// has run: a join that read it could not be made again.
 static int TextFromMemos(Keltra& k, Variable* v, const char* expr, size_t len, ExprMemo* form) {
     AssignTarget t = TargetOf(v);
     if (!t.data || !t.end || t.data >= t.end) return MEMO_NOT_NOW;
-    int outcome = TextFromMemo(k, expr, len, form, true);
-    if (outcome != MEMO_RAN) return outcome;
+    if (TextFromMemo(k, expr, len, form, true) != MEMO_RAN) return ValueFromForm(k, t, expr, len, form);
     int code = StoreExpression(k, t, t.data, 0.0);
     if (code) k.error = (unsigned char)code;
     return MEMO_RAN;
@@ -251,6 +266,7 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     int outcome = isBound ? NumberFromBound(k, bound, form, &d) : MEMO_NOT_NOW;
     bool fromBound = outcome == MEMO_RAN;
     if (!fromBound) outcome = NumberFromMemo(k, expr, len, form, &d, true);
+    if (outcome == MEMO_NEVER) return ValueFromForm(k, t, expr, len, form);   // calls, texts, ...
     if (outcome != MEMO_RAN) return outcome;
     if (StoreExpression(k, t, t.data, d) != 0) return MEMO_NOT_NOW;
     if (!fromBound) Bind(k, bound, memos, form);

@@ -60,6 +60,8 @@ struct CompiledCall {
     uint32_t textOffset, textLength;    // its statement text (callTexts)
     uint16_t firstPatch, patchCount;    // patches
     uint32_t firstMemo;                 // callMemos: one for the name and each argument
+    bool fromList;                      // its arguments are the tokens of the plain list
+    uint16_t listToken;                 // that starts at this token (LinkListsToCalls)
 };
 
 // A numeric form as code over one frame of values: the values of the
@@ -119,10 +121,16 @@ struct CompiledLevel {
     // commas between them and nothing negated (a function item's argument
     // list): each token is a part as it stands, and nothing is looked up.
     bool plainList;
+    // Such a list read by one call alone (CompiledCall::fromList): its
+    // texts are copied out only when that call needs them as texts.
+    bool feedsCall;
     // A level in parentheses of names, numbers and constants only, one
     // token per item in order, under numeric operators (postfix): when
     // its names are numbers it is computed straight from its tokens.
     bool plainNumeric;
+    // One function item alone, not negated: its value is the level's one
+    // part as it stands (CallLevel).
+    bool soleCall;
 };
 
 struct CompiledExpr;
@@ -232,6 +240,9 @@ int SoleName(const CompiledExpr& ce);
 // it is not or the whole lookup has to take it.
 Variable* NameFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo);
 
+// EvaluateExpression of the text a form was compiled from, the form
+// pinned by the caller and unpinned here (expression.cpp).
+double EvaluateForm(Keltra& k, CompiledExpr* ce);
 // Evaluates a usable compiled expression with the working state st.
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce);
 
@@ -275,6 +286,12 @@ int NumberFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, doub
 // The same for a join: MEMO_RAN with the joined text where RunTextJoin
 // leaves it, else MEMO_NOT_NOW or MEMO_NEVER with nothing changed.
 int TextFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool sameText = false);
+// The same for any usable form, run as EvaluateExpression runs it (calls
+// and all): MEMO_RAN with *result as EvaluateExpression returns it and the
+// error code set where it failed; MEMO_NEVER, with nothing done, when no
+// form stands for the text (the rewriting evaluator takes it).
+int ValueFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result,
+                  bool sameText = false);
 // The same for a numeric form at hand (RunNumeric's `bound` as there):
 // MEMO_RAN or MEMO_NOT_NOW, the error code 0.
 int NumberOfForm(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound = nullptr,

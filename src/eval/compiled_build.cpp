@@ -94,6 +94,7 @@ struct Builder {
     bool Token(char** cursor, char* end);
     bool Level(char* start, bool inParens);
     bool PlainList() const;
+    bool SoleCall() const;
     bool PlainNumeric() const;
     void PartShapes(PartShape* out);
     void Postfix();
@@ -316,6 +317,14 @@ bool Builder::PlainList() const {
     return true;
 }
 
+bool Builder::SoleCall() const {
+    if (lv.noParts || lv.writeFail || lv.negated || lv.tokenCount != 1 || lv.itemCount != 1 || lv.opCount != 0 ||
+        lv.partCount != 1)
+        return false;
+    const CompiledToken& t = ce.tokens[lv.firstToken];
+    return t.kind == CT_CALL && t.item == 0;
+}
+
 // Writes the level's placeholders over it as the evaluator does, with
 // stand-in bytes for the parts' kinds and indices.
 bool Builder::WriteBack(char* start, char* end) {
@@ -380,6 +389,7 @@ bool Builder::Level(char* start, bool inParens) {
         if (inParens) ok = WriteBack(start, end);
         lv.plainList = ok && inParens && PlainList();
         lv.plainNumeric = ok && inParens && !lv.plainList && PlainNumeric();
+        lv.soleCall = ok && SoleCall();
     }
     if (!refused) ce.levels.push_back(lv);
     return ok;
@@ -610,6 +620,30 @@ static bool IsTextJoin(const CompiledExpr& ce) {
     return true;
 }
 
+// A plain list whose slots are, in order, all the arguments of a call in
+// the next level and nothing else: that call is the only one to read them
+// (each reduced part stands once in the text). The call may then take its
+// arguments from the list's tokens (see RunCompiled).
+static void LinkListsToCalls(CompiledExpr& ce) {
+    for (size_t j = 0; j + 1 < ce.levels.size(); j++) {
+        CompiledLevel& list = ce.levels[j];
+        const CompiledLevel& next = ce.levels[j + 1];
+        if (!list.plainList) continue;
+        for (int t = 0; t < next.tokenCount; t++) {
+            const CompiledToken& token = ce.tokens[next.firstToken + t];
+            if (token.kind != CT_CALL) continue;
+            CompiledCall& c = ce.calls[token.offset];
+            bool fed = c.code >= 0 && !c.tooManyArgs && c.argCount == list.tokenCount;
+            for (int i = 0; fed && i < c.argCount; i++) fed = ce.argSlots[c.firstArg + i] == list.firstSlot + i;
+            if (!fed) continue;
+            list.feedsCall = true;
+            c.fromList = true;
+            c.listToken = list.firstToken;
+            break;
+        }
+    }
+}
+
 // Index forms nest at most this deep: each takes a form of its own, and a
 // form that declines after its indexes ran is redone by the whole path.
 enum { INDEX_FORM_DEPTH = 3 };
@@ -724,4 +758,5 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth, 
     ce.numericCalls = numeric && ce.code.calls;
     if (numeric || SoleName(ce) >= 0) BuildIndexForms(ce, depth);
     ce.textJoin = IsTextJoin(ce);
+    LinkListsToCalls(ce);
 }

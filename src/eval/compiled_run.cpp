@@ -112,14 +112,60 @@ bool DirectArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
     return true;
 }
 
+// The arguments of a call fed by the pending list, as DirectArgs would
+// take them once the list's texts were copied: numbers as accumulated,
+// texts and names straight from the tokens (the pool's texts end in NUL).
+bool ListArgs(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, DirectArg* out) {
+    if (c.argCount > MAX_DIRECT_ARGS) return false;
+    const CompiledLevel& list = *st.pending;
+    const CompiledToken* t = ce.tokens.data() + c.listToken;
+    for (int i = 0; i < c.argCount; i++, t++) {
+        DirectArg& a = out[i];
+        if (t->kind == CT_NUMBER || t->kind == CT_CONSTANT) {
+            if (!NumberArgument(st.numbers[st.slotIndex[list.firstSlot + i] - 1], &a)) return false;
+            continue;
+        }
+        if ((size_t)t->length + 2 >= ARG_TEXT_SIZE) return false;
+        char* text = st.work + t->offset;
+        if (t->kind == CT_TEXT) {
+            a.kind = DirectArg::TEXT;
+            a.text = text;
+            continue;
+        }
+        a.var = k.FreshVariable(text, &ce.callMemos[c.firstMemo + i].name, false);
+        if (!a.var) return false;
+        a.kind = DirectArg::VARIABLE;
+    }
+    return true;
+}
+
+// The pending list's texts copied where AppendList copies them.
+bool CopyPending(Keltra& k, ExprState& st, const CompiledExpr& ce) {
+    const CompiledLevel& list = *st.pending;
+    st.pending = nullptr;
+    const CompiledToken* t = ce.tokens.data() + list.firstToken;
+    for (int i = 0; i < list.tokenCount; i++, t++) {
+        if (t->kind == CT_NUMBER || t->kind == CT_CONSTANT) continue;
+        GrowText& g = st.texts[st.slotIndex[list.firstSlot + i] - 1];
+        if (g.Reserve((uint32_t)t->length + 1) < (uint32_t)t->length + 1) return Fail(k, ERR_NO_MEMORY);
+        memcpy(g.buf, st.work + t->offset, t->length);
+        g.buf[t->length] = 0;
+    }
+    return true;
+}
+
 // A statement-coded item with a direct form, from its resolved arguments;
 // DIRECT_DECLINED when the item has to run as a statement.
-int RunDirect(Keltra& k, const DirectForm& f, const CompiledCall& c, const DirectArg* args, ExprItem& item) {
+// `inPlace`: a text result stays in SYSTEM_STRING0, the item a text
+// without bytes (see CallLevel).
+int RunDirect(Keltra& k, const DirectForm& f, const CompiledCall& c, const DirectArg* args, ExprItem& item,
+              bool inPlace) {
     StatementRecord* rec = AcquireCallRecord(k);
     if (!rec) return DIRECT_DECLINED;
     rec->resultType = T_NONE;
     int outcome = f.run(k, rec, args, c.argCount);
-    if (outcome == DIRECT_DONE && !TakeResult(k, rec->resultType, item)) outcome = DIRECT_FAILED;
+    if (outcome == DIRECT_DONE && inPlace && rec->resultType == T_STRING) SetText(item, EK_TEXT, nullptr, 0);
+    else if (outcome == DIRECT_DONE && !TakeResult(k, rec->resultType, item)) outcome = DIRECT_FAILED;
     ReleaseCallRecord(k, rec);
     return outcome;
 }
@@ -129,14 +175,28 @@ int RunDirect(Keltra& k, const DirectForm& f, const CompiledCall& c, const Direc
 // text, which is made for the other calls only), where the arguments allow.
 // The direct call stands for the call handler in the table, and only
 // while that is the engine's own.
-bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item) {
+bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item,
+             bool inPlace = false) {
     SetNumber(item, 0.0);
     bool sub = c.code < 0;
     DirectArg args[MAX_DIRECT_ARGS];
+    if (st.pending) {
+        // The call the list feeds, through its direct form; any other way
+        // (or any other reader) has the list's texts copied first.
+        if (c.fromList && st.pending->firstToken == c.listToken && !k.error && k.directs[c.code].run &&
+            ListArgs(k, st, ce, c, args)) {
+            int outcome = RunDirect(k, k.directs[c.code], c, args, item, inPlace);
+            if (outcome != DIRECT_DECLINED) {
+                st.pending = nullptr;
+                return outcome == DIRECT_DONE;
+            }
+        }
+        if (!CopyPending(k, st, ce)) return false;
+    }
     bool allowed = sub ? k.handlers[CODE_CALL] == &Keltra::CmdCallSub : k.directs[c.code].run != nullptr;
     bool direct = !k.error && allowed && DirectArgs(k, st, ce, c, sub, args);
     if (direct && !sub) {
-        int outcome = RunDirect(k, k.directs[c.code], c, args, item);
+        int outcome = RunDirect(k, k.directs[c.code], c, args, item, inPlace);
         if (outcome != DIRECT_DECLINED) return outcome == DIRECT_DONE;
     }
     StatementRecord* rec = AcquireCallRecord(k);
@@ -197,6 +257,7 @@ bool FillItems(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledL
             break;
         }
         case CT_SLOT:
+            if (st.pending && !CopyPending(k, st, ce)) return false;
             TakeSlot(st, t->code, it);
             break;
         case CT_CALL:
@@ -301,9 +362,67 @@ bool AppendParts(Keltra& k, ExprState& st, const CompiledLevel& cl) {
     return true;
 }
 
+// A text a handler left in SYSTEM_STRING0 as the whole expression's
+// value: TakeResult would copy it out (to its capacity less one) and
+// FinishExpression back. Where it lies at the start of its storage with
+// the full capacity (as ResultStorage leaves it), that only ends it there.
+void SettleSystemText(Keltra& k, ExprItem& scratch) {
+    Variable* v = k.sysString;
+    if (v && v->data && v->data == v->base && v->auxA >= 1 && (v->dims[0] <= 0 || v->auxA == v->dims[0])) {
+        char* text = reinterpret_cast<char*>(v->data);
+        text[strnlen(text, (size_t)v->auxA - 1)] = 0;
+        return;
+    }
+    if (TakeResult(k, T_STRING, scratch)) StoreSystemText(k, scratch.text, scratch.len);
+}
+
+// A level that is one function item and nothing else (not negated): its
+// one part is the item's value, accumulated straight from the item, where
+// ComputeLevel would copy it into a part first. The expression's last
+// level leaves a text a direct form made in SYSTEM_STRING0, where
+// FinishExpression would put it back: LEVEL_SETTLED, the expression's
+// value in *last.
+enum { LEVEL_FAILED, LEVEL_ACCUMULATED, LEVEL_SETTLED };
+int CallLevel(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledLevel& cl, double* last) {
+    ExprLevel& lv = st.level;
+    ExprItem& it = lv.items[0];
+    if (!RunCall(k, st, ce, ce.calls[ce.tokens[cl.firstToken].offset], it, last != nullptr)) return LEVEL_FAILED;
+    bool text = it.kind == EK_TEXT;
+    k.textResult = text;
+    if (text && !it.text) {
+        if (st.textCount >= EXPR_MAX_TEXTS) {
+            k.error = ERR_EXPR_TOO_LONG;
+            return LEVEL_FAILED;
+        }
+        SettleSystemText(k, it);
+        *last = st.numberCount ? st.numbers[st.numberCount - 1] : 0.0;
+        return LEVEL_SETTLED;
+    }
+    ExprPart& part = lv.parts[0];
+    lv.partCount = 1;
+    part.kind = it.kind;
+    part.number = it.number;
+    if (text) {
+        char* buf = part.text.buf;             // the item's copy becomes the part's
+        uint32_t cap = part.text.cap;
+        part.text.buf = it.own.buf;
+        part.text.cap = it.own.cap;
+        it.own.buf = buf;
+        it.own.cap = cap;
+    }
+    unsigned char kind, index;
+    if (!AccumulatePart(k, st, part, &kind, &index)) return LEVEL_FAILED;
+    if (cl.inParens) {
+        st.slotKind[cl.firstSlot] = kind;
+        st.slotIndex[cl.firstSlot] = index;
+    }
+    return LEVEL_ACCUMULATED;
+}
+
 // A plain list: the parts the evaluator would make of its items and
-// accumulate, made straight from the tokens.
-bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledLevel& cl) {
+// accumulate, made straight from the tokens. Without `copy` its texts are
+// only counted, and the list is left pending (CopyPending).
+bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledLevel& cl, bool copy) {
     const CompiledToken* t = ce.tokens.data() + cl.firstToken;
     for (int i = 0; i < cl.tokenCount; i++, t++) {
         unsigned char kind;
@@ -317,9 +436,11 @@ bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
         } else {
             if (st.textCount >= EXPR_MAX_TEXTS) return Fail(k, ERR_EXPR_TOO_LONG);
             GrowText& g = st.texts[st.textCount++];
-            if (g.Reserve((uint32_t)t->length + 1) < (uint32_t)t->length + 1) return Fail(k, ERR_NO_MEMORY);
-            memcpy(g.buf, st.work + t->offset, t->length);
-            g.buf[t->length] = 0;
+            if (copy) {
+                if (g.Reserve((uint32_t)t->length + 1) < (uint32_t)t->length + 1) return Fail(k, ERR_NO_MEMORY);
+                memcpy(g.buf, st.work + t->offset, t->length);
+                g.buf[t->length] = 0;
+            }
             kind = t->kind == CT_TEXT ? PH_TEXT : PH_NAME;
             index = st.textCount;
         }
@@ -327,6 +448,7 @@ bool AppendList(Keltra& k, ExprState& st, const CompiledExpr& ce, const Compiled
         st.slotIndex[cl.firstSlot + i] = (unsigned char)index;
     }
     k.textResult = cl.tokenCount == 1 && ce.tokens[cl.firstToken].kind == CT_TEXT;
+    if (!copy) st.pending = &cl;
     return true;
 }
 
@@ -627,6 +749,18 @@ int TextFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, bool s
     return outcome;
 }
 
+// A form found once is found again while the memo holds it: a text that
+// has none (the rewriting evaluator's, or memory ran out) is not asked
+// again. The form is pinned while it runs: a call may empty the cache.
+int ValueFromMemo(Keltra& k, const char* text, size_t len, ExprMemo* memo, double* result, bool sameText) {
+    if (!k.Ext<EvalState>(EXT_EVAL).compile) return MEMO_NOT_NOW;
+    CompiledExpr* ce = sameText ? LiveForm(k, memo) : nullptr;
+    if (ce) ce->pins++;
+    else if (!(ce = FindCompiled(k, text, len, memo))) return MEMO_NEVER;
+    *result = EvaluateForm(k, ce);
+    return MEMO_RAN;
+}
+
 // The same for a form with calls (MEMO_NEVER for any other): one whose
 // operation fails has run its calls, which the whole path runs again to
 // the same effect (their only effect is their result).
@@ -660,9 +794,18 @@ bool NumberOfJoined(Keltra& k, const char* a, char sep, const char* b, ExprMemo*
 double RunCompiled(Keltra& k, ExprState& st, const CompiledExpr& ce) {
     memcpy(st.work, ce.pool.data(), ce.pool.size());
     st.numberCount = st.textCount = 0;
+    st.pending = nullptr;
     for (const CompiledLevel& cl : ce.levels) {
         if (cl.plainList) {
-            if (!AppendList(k, st, ce, cl)) return 0.0;
+            if (!AppendList(k, st, ce, cl, !cl.feedsCall)) return 0.0;
+            continue;
+        }
+        if (cl.soleCall) {
+            double value;
+            bool final = &cl == &ce.levels.back() && !cl.inParens;
+            int outcome = CallLevel(k, st, ce, cl, final ? &value : nullptr);
+            if (outcome == LEVEL_FAILED) return 0.0;
+            if (outcome == LEVEL_SETTLED) return value;
             continue;
         }
         bool failed = false;

@@ -283,6 +283,38 @@ double FinishExpression(Keltra& k, ExprState& st) {
 // to evaluate its inner parts, so each part is evaluated once. A fall-back
 // taken after nested work would redo that work at every level of nesting
 // and double it per level (see the call fall-back in data/find.cpp).
+// The value of a compiled form the caller has pinned (and this unpins),
+// as EvaluateExpression computes the text it was compiled from.
+static inline double EvaluatePinned(Keltra& k, CompiledExpr* ce) {
+    double result;
+    if (ce->numeric && RunNumeric(k, *ce, &result)) {
+        UnpinCompiled(ce);
+        return k.error ? 0.0 : result;
+    }
+    if (ce->textJoin && RunTextJoin(k, *ce)) {
+        UnpinCompiled(ce);
+        return 0.0;
+    }
+    if (ce->numericCalls && RunNumericCalls(k, *ce, &result)) {
+        UnpinCompiled(ce);
+        return k.error ? 0.0 : result;
+    }
+    StateLease lease(k);
+    if (!lease.st) {
+        UnpinCompiled(ce);
+        k.Fail(ERR_NO_MEMORY);
+        return 0.0;
+    }
+    result = RunCompiled(k, *lease.st, *ce);
+    UnpinCompiled(ce);
+    return k.error ? 0.0 : result;
+}
+
+double EvaluateForm(Keltra& k, CompiledExpr* ce) {
+    k.textResult = 0;
+    return EvaluatePinned(k, ce);
+}
+
 double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
     textResult = 0;
     if (!text) text = "";
@@ -291,32 +323,14 @@ double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
         Fail(ERR_TOO_LONG);
         return 0.0;
     }
-    double result;
     CompiledExpr* ce = Ext<EvalState>(EXT_EVAL).compile ? FindCompiled(*this, text, n, memo) : nullptr;
-    if (ce && ce->numeric && RunNumeric(*this, *ce, &result)) {
-        UnpinCompiled(ce);
-        return error ? 0.0 : result;
-    }
-    if (ce && ce->textJoin && RunTextJoin(*this, *ce)) {
-        UnpinCompiled(ce);
-        return 0.0;
-    }
-    if (ce && ce->numericCalls && RunNumericCalls(*this, *ce, &result)) {
-        UnpinCompiled(ce);
-        return error ? 0.0 : result;
-    }
+    if (ce) return EvaluatePinned(*this, ce);
     StateLease lease(*this);
     if (!lease.st) {
-        if (ce) UnpinCompiled(ce);
         Fail(ERR_NO_MEMORY);
         return 0.0;
     }
-    if (ce) {
-        result = RunCompiled(*this, *lease.st, *ce);
-        UnpinCompiled(ce);
-    } else {
-        memcpy(lease.st->work, text, n + 1);
-        result = Evaluate(*this, *lease.st);
-    }
+    memcpy(lease.st->work, text, n + 1);
+    double result = Evaluate(*this, *lease.st);
     return error ? 0.0 : result;
 }

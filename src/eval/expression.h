@@ -76,6 +76,9 @@ struct ExprState {
     unsigned char slotKind[EXPR_MAX_SLOTS];    // compiled form only
     unsigned char slotIndex[EXPR_MAX_SLOTS];
     char callText[EXPR_TEXT_MAX + 1];          // a compiled call's statement text
+    // A plain list whose texts are counted but not yet copied (compiled
+    // form only): its call may take them from the tokens.
+    const struct CompiledLevel* pending;
 };
 
 struct CompiledCache;     // compiled.h

@@ -6,6 +6,7 @@
 #include "flow/quick_lines.h"
 #include "data/assign.h"
 #include "flow/flow.h"
+#include "eval/compiled.h"
 
 enum { QUICK_NONE, QUICK_ASSIGN, QUICK_NEXT, QUICK_WHILE, QUICK_IF, QUICK_RETURN, QUICK_ASSIGN_NAME };
 
@@ -30,19 +31,57 @@ static int RunReturn(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     return ReturnFromMemos(k, d->runArg[0], KeptArgClasses(d)[0], &d->runForm, KeptMemos(d), rec);
 }
 
-// A one-line conditional; a decided part that is a kept return statement
-// runs from its memos here, with the record as CmdIf would leave it.
+// A condition that is no numeric form, evaluated whole from its compiled
+// form as CmdIf evaluates it (the first argument up to the then-token, all
+// of it in the block form). From then on the line has run, and its outcome
+// is what CmdIf makes of the value: an error ends it, a block's false
+// condition goes on at its partner line or fails as CmdIf fails.
+static int IfFromForm(Keltra& k, DecodedLine* d, bool* truth) {
+    const ThenMemo& then = d->then;
+    if (!then.known || (then.oneLine && then.cut < 0)) return MEMO_NEVER;
+    size_t len = then.oneLine ? (size_t)then.cut : d->runLen[0];
+    double v = 0.0;
+    int outcome = ValueFromMemo(k, d->runArg[0], len, &d->runForm, &v, true);
+    if (outcome != MEMO_RAN || k.error) return outcome;
+    *truth = v != 0.0;
+    if (then.oneLine) return then.nothing[*truth] ? (int)MEMO_RAN : (int)IF_DECIDED;
+    if (*truth) return MEMO_RAN;
+    int64_t target = ScanIfFalse(k, k.currentLine);
+    if (target < 0) k.error = ERR_NO_ENDIF;
+    else k.currentLine = (uint32_t)target;
+    return MEMO_RAN;
+}
+
+static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec);
+
+// The part a decided conditional runs, when it is a kept return statement
+// or assignment that runs from its memos: the record left as CmdIf leaves
+// it after that part's handler.
+static int RunPart(Keltra& k, DecodedLine* part, StatementRecord* rec) {
+    if (part->run == QUICK_RETURN) return RunReturn(k, part, rec);
+    if (part->run != QUICK_ASSIGN && part->run != QUICK_ASSIGN_NAME) return MEMO_NOT_NOW;
+    int ran = RunFromMemos(k, part, rec);
+    if (ran == MEMO_RAN) {
+        rec->code = part->code;
+        rec->resultType = T_NONE;
+    }
+    return ran;
+}
+
+// A conditional whose part, once decided, may run from its memos here;
+// a part that declines runs through CmdIf with the outcome at hand.
 static int RunIf(Keltra& k, DecodedLine* d, StatementRecord* rec) {
     bool truth = false;
     int outcome = IfFromMemos(k, d->runArg[0], d->then, &d->runForm, &truth);
+    if (outcome == MEMO_NEVER) outcome = IfFromForm(k, d, &truth);
     if (outcome == MEMO_RAN) {
         rec->code = d->code;
         rec->resultType = T_NONE;
     }
     if (outcome != IF_DECIDED) return outcome;
     DecodedLine* part = d->parts[truth];
-    if (part && part->run == QUICK_RETURN) {
-        int ran = RunReturn(k, part, rec);
+    if (part && part->run) {
+        int ran = RunPart(k, part, rec);
         if (ran == MEMO_RAN) return MEMO_RAN;
         if (ran == MEMO_NEVER) part->run = QUICK_NONE;
     }
