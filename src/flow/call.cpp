@@ -6,6 +6,7 @@
 #include "flow/call_template.h"
 #include "flow/quick_lines.h"
 #include "flow/routine.h"
+#include "eval/compiled.h"
 #include <cstring>
 
 // Depth and native stack checks before a call nests once more.
@@ -168,6 +169,9 @@ StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
 // nothing writes then, with a memo of its own, after the frames are left,
 // as the handler does. A name is looked up first (which changes nothing
 // the handler's lookup would not), and only when its memo finds it.
+// A numeric expression's form computes the number the evaluator would
+// (a DOUBLE result); one that declines has changed nothing but the result
+// variables its items write, which the evaluator writes alike.
 int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec) {
     Variable* var = nullptr;
     if (cls == AC_NAME) {
@@ -178,6 +182,11 @@ int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo
     }
     k.error = 0;
     if (!LeaveFrames(k)) return MEMO_RAN;
+    double d;
+    if (!var && NumberFromMemo(k, arg, strlen(arg), form, &d, true) == MEMO_RAN && !k.textResult) {
+        k.SetResultDouble(rec, d);
+        return MEMO_RAN;
+    }
     ValueRecord v;
     bool valued = var ? k.DirectValue(&v, DirectArg{DirectArg::VARIABLE, 0, nullptr, var}, T_ANYTHING)
                       : k.ExpressionArgument(&v, const_cast<char*>(arg), form) != nullptr;

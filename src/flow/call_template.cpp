@@ -64,7 +64,7 @@ static bool SameParams(const CallTemplate& t, Variable* head, Variable** last) {
     Variable* p = head->next;
     *last = head;
     for (const std::string& name : t.params) {
-        if (!p || memcmp(p->name, name.c_str(), name.size() + 1) != 0) return false;
+        if (!p || !SameBytes(p->name, name.c_str(), name.size() + 1)) return false;
         *last = p;
         p = p->next;
     }

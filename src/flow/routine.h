@@ -78,6 +78,7 @@ struct Routine {
 
 struct RoutineCache {
     std::unordered_map<const Variable*, std::unique_ptr<Routine>> byLabel;
+    const Routine* last = nullptr;    // the routine found last (its entry stays while the cache does)
     uint64_t visits = 0;
 };
 void FreeRoutineCache(RoutineCache* cache);

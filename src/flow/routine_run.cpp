@@ -156,8 +156,12 @@ bool SameTemplates(const Routine& r) {
 // The routine of a live label, made or made again when the label or its
 // templates are no longer what it was made from.
 Routine* RoutineOf(Keltra& k, RoutineCache& cache, Variable* label) {
-    auto it = cache.byLabel.find(label);
-    Routine* r = it == cache.byLabel.end() ? nullptr : it->second.get();
+    Routine* r = const_cast<Routine*>(cache.last);
+    if (!r || r->label != label) {
+        auto it = cache.byLabel.find(label);
+        r = it == cache.byLabel.end() ? nullptr : it->second.get();
+    }
+    cache.last = r;
     if (r && r->checkedGeneration == k.globalsGeneration) return r;
     if (r && label->type == T_LABEL_0 && label->auxA == r->line && label->params == r->paramsHead &&
         (!r->fit || SameTemplates(*r)))
