@@ -7,6 +7,7 @@
 #include "flow/quick_lines.h"
 #include "flow/routine.h"
 #include "eval/compiled.h"
+#include "eval/expression.h"
 #include <cstring>
 
 // Depth and native stack checks before a call nests once more.
@@ -169,9 +170,9 @@ StatementRecord* Keltra::CmdReturn(StatementRecord* rec) {
 // nothing writes then, with a memo of its own, after the frames are left,
 // as the handler does. A name is looked up first (which changes nothing
 // the handler's lookup would not), and only when its memo finds it.
-// A numeric expression's form computes the number the evaluator would
-// (a DOUBLE result); one that declines has changed nothing but the result
-// variables its items write, which the evaluator writes alike.
+// The expression runs from the form its memo holds, as the evaluator
+// would run it, and its value is taken as the handler takes it: a text,
+// or else a DOUBLE.
 int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo* memo, StatementRecord* rec) {
     Variable* var = nullptr;
     if (cls == AC_NAME) {
@@ -183,8 +184,10 @@ int ReturnFromMemos(Keltra& k, const char* arg, int cls, ExprMemo* form, ArgMemo
     k.error = 0;
     if (!LeaveFrames(k)) return MEMO_RAN;
     double d;
-    if (!var && NumberFromMemo(k, arg, strlen(arg), form, &d, true) == MEMO_RAN && !k.textResult) {
-        k.SetResultDouble(rec, d);
+    if (!var && ValueFromMemo(k, arg, strlen(arg), form, &d, true) == MEMO_RAN) {
+        if (k.error) return MEMO_RAN;
+        if (k.textResult) k.SetResultText(rec, SystemText(k));
+        else k.SetResultDouble(rec, d);
         return MEMO_RAN;
     }
     ValueRecord v;
