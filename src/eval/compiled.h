@@ -72,7 +72,12 @@ struct CompiledCall {
 // the number form of function `right` (a statement code) on `left` as its
 // handler reads the argument: a name argument (`named`) as its variable
 // holds it, any other number as it would read from its text.
-enum { NUMERIC_CALL = 0xFF };
+// NUMERIC_DIRECT runs the direct form of call `right` (of the form's
+// calls) and leaves its number at `out`: its arguments are the tokens of
+// its plain list, or the value of the operation just before it, whose
+// number is at `left`, or whose text (where that one has `named` set: it
+// may leave a text for the next) is where a direct form leaves a text.
+enum { NUMERIC_CALL = 0xFF, NUMERIC_DIRECT = 0xFE, NUMERIC_DIRECT_ARGS = 6 };
 struct NumericOperation {
     uint8_t op;
     bool negateLeft, negateRight;

@@ -477,6 +477,37 @@ static bool NumberCall(const CompiledCall& c, const DirectForm* forms) {
     return f.number && (f.resultType == T_DOUBLE || f.resultType == T_INT);
 }
 
+// A function item a numeric form may run through its direct form: one
+// whose result type is bound with it (a number, or a text for the next
+// such item to take), with arguments that are the tokens of the plain list
+// before it, or the one value of the item run just before it.
+static bool DirectCall(const CompiledCall& c, const DirectForm* forms) {
+    if (!forms || c.code < 0 || c.code >= HANDLER_COUNT || c.tooManyArgs || c.argCount > NUMERIC_DIRECT_ARGS)
+        return false;
+    const DirectForm& f = forms[c.code];
+    return f.run && (f.resultType == T_INT || f.resultType == T_DOUBLE || f.resultType == T_STRING);
+}
+
+// The plain lists whose one reader is a call that runs as a direct
+// operation (not a number form): their tokens are its arguments, and the
+// lists themselves give no values.
+static std::vector<bool> DirectLists(const CompiledExpr& ce, const DirectForm* forms) {
+    std::vector<bool> listed(ce.levels.size(), false);
+    for (size_t j = 0; j + 1 < ce.levels.size(); j++) {
+        const CompiledLevel& list = ce.levels[j];
+        if (!list.feedsCall) continue;
+        const CompiledLevel& next = ce.levels[j + 1];
+        for (int i = 0; i < next.tokenCount; i++) {
+            const CompiledToken& t = ce.tokens[next.firstToken + i];
+            if (t.kind != CT_CALL) continue;
+            const CompiledCall& c = ce.calls[t.offset];
+            if (c.fromList && c.listToken == list.firstToken)
+                listed[j] = !NumberCall(c, forms) && DirectCall(c, forms);
+        }
+    }
+    return listed;
+}
+
 // Every level gives one number: by the postfix order of its numeric
 // operators, or as its one item (a single name in parentheses stays a
 // name, for the call that takes it as its argument or the operator that
@@ -484,24 +515,36 @@ static bool NumberCall(const CompiledCall& c, const DirectForm* forms) {
 // constant, a name, an inner level's part or a function item of one
 // number. The function items of a level run before its arithmetic, in
 // scan order, as the evaluator runs them while it reads the level's items.
+// A function item with a direct form instead (DirectCall) is one operation
+// of its own; one whose result is a text passes it to the operation right
+// after it, which takes it as its argument.
 static bool BuildNumeric(CompiledExpr& ce, const DirectForm* forms) {
     NumericCode& c = ce.code;
     if (ce.levels.empty() || ce.levels.size() > EXPR_MAX_NUMBERS) return false;
-    for (const CompiledLevel& cl : ce.levels)
-        for (int i = 0; i < cl.tokenCount; i++)
+    std::vector<bool> listed = DirectLists(ce, forms);
+    for (size_t j = 0; j < ce.levels.size(); j++) {
+        const CompiledLevel& cl = ce.levels[j];
+        for (int i = 0; i < cl.tokenCount && !listed[j]; i++)
             if (ce.tokens[cl.firstToken + i].kind == CT_NAME) ce.nameTokens.push_back((uint16_t)(cl.firstToken + i));
+    }
     std::vector<double> frame(ce.nameTokens.size(), 0.0);
     std::vector<uint8_t> argName(ce.nameTokens.size(), 0);
     NumericRef slots[EXPR_MAX_SLOTS] = {};
     bool saved[EXPR_MAX_SLOTS] = {};
+    int producer[EXPR_MAX_SLOTS];          // the direct operation whose value the slot is, or -1
+    for (int& p : producer) p = -1;
     auto add = [&](double v) {
         frame.push_back(v);
         return (uint16_t)(frame.size() - 1);
     };
     size_t nameAt = 0;
     NumericRef last{};
-    for (const CompiledLevel& cl : ce.levels) {
+    for (size_t j = 0; j < ce.levels.size(); j++) {
+        const CompiledLevel& cl = ce.levels[j];
+        if (listed[j]) continue;
         bool single = cl.opCount == 0 && cl.itemCount == 1 && !cl.noParts;
+        int itemOp[EXPR_MAX_ITEMS];
+        for (int& op : itemOp) op = -1;
         if ((!cl.postfixLength && !single) || cl.writeFail || cl.partCount != 1 || cl.itemCount > EXPR_MAX_ITEMS)
             return false;
         if (cl.inParens && cl.firstSlot >= EXPR_MAX_SLOTS) return false;
@@ -541,7 +584,26 @@ static bool BuildNumeric(CompiledExpr& ce, const DirectForm* forms) {
             }
             case CT_CALL: {
                 const CompiledCall& call = ce.calls[t.offset];
-                if (!NumberCall(call, forms)) return false;
+                if (!NumberCall(call, forms)) {
+                    if (!DirectCall(call, forms)) return false;
+                    NumericOperation o{NUMERIC_DIRECT, false, false, 0, t.offset, 0, false};
+                    if (call.fromList) {
+                        if (j == 0 || !listed[j - 1] || ce.levels[j - 1].firstToken != call.listToken) return false;
+                    } else {
+                        int slot = call.argCount == 1 ? (int)ce.argSlots[call.firstArg] : (int)EXPR_MAX_SLOTS;
+                        if (slot >= EXPR_MAX_SLOTS || !saved[slot] || producer[slot] < 0 || slots[slot].negate ||
+                            (size_t)producer[slot] + 1 != c.operations.size())
+                            return false;
+                        c.operations[(size_t)producer[slot]].named = true;   // it may leave a text for this one
+                        o.left = slots[slot].at;
+                    }
+                    o.out = add(0.0);
+                    itemOp[t.item] = (int)c.operations.size();
+                    c.operations.push_back(o);
+                    c.calls = true;
+                    item[t.item] = NumericItem{NumericItem::IN_FRAME, NumericRef{o.out, negate, false}};
+                    break;
+                }
                 int slot = ce.argSlots[call.firstArg];
                 if (slot >= EXPR_MAX_SLOTS || !saved[slot]) return false;
                 NumericRef a = slots[slot];
@@ -584,10 +646,13 @@ static bool BuildNumeric(CompiledExpr& ce, const DirectForm* forms) {
         if (cl.inParens) {
             slots[cl.firstSlot] = value;
             saved[cl.firstSlot] = true;
+            producer[cl.firstSlot] = single && !value.negate ? itemOp[0] : -1;
         }
         last = value;
     }
     if (last.name || frame.size() >= UINT16_MAX) return false;
+    for (const NumericOperation& o : c.operations)   // a text goes to the next operation, nowhere else
+        if (o.op == NUMERIC_DIRECT && forms[ce.calls[o.right].code].resultType == T_STRING && !o.named) return false;
     c.result = last.at;
     c.negateResult = last.negate;
     c.frame = frame;
@@ -753,10 +818,10 @@ void CompileExpression(CompiledExpr& ce, const char* text, size_t n, int depth, 
     }
     ce.callMemos.assign(memos, ArgMemo{});
     ce.labelMemos.assign(ce.calls.size(), GlobalMemo{});
+    LinkListsToCalls(ce);
     bool numeric = IsNumeric(ce, forms);
     ce.numeric = numeric && !ce.code.calls;
     ce.numericCalls = numeric && ce.code.calls;
     if (numeric || SoleName(ce) >= 0) BuildIndexForms(ce, depth);
     ce.textJoin = IsTextJoin(ce);
-    LinkListsToCalls(ce);
 }

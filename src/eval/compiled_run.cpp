@@ -8,7 +8,7 @@
 
 namespace {
 
-enum { MAX_DIRECT_ARGS = 6 };
+enum { MAX_DIRECT_ARGS = NUMERIC_DIRECT_ARGS };
 
 bool Fail(Keltra& k, unsigned char code) {
     k.error = code;
@@ -170,28 +170,39 @@ int RunDirect(Keltra& k, const DirectForm& f, const CompiledCall& c, const Direc
     return outcome;
 }
 
+// The call the pending list feeds, through its direct form; any other way
+// (or any other reader) has the list's texts copied first: DIRECT_DECLINED
+// when the call is then to run as any other. Out of line: the calls of
+// other forms need none of its registers.
+__attribute__((noinline)) int PendingCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c,
+                                          ExprItem& item, bool inPlace) {
+    DirectArg args[MAX_DIRECT_ARGS];
+    if (c.fromList && st.pending->firstToken == c.listToken && !k.error && k.directs[c.code].run &&
+        ListArgs(k, st, ce, c, args)) {
+        int outcome = RunDirect(k, k.directs[c.code], c, args, item, inPlace);
+        if (outcome != DIRECT_DECLINED) {
+            st.pending = nullptr;
+            return outcome;
+        }
+    }
+    return CopyPending(k, st, ce) ? DIRECT_DECLINED : DIRECT_FAILED;
+}
+
 // A statement-coded item goes to its direct form, a subroutine's call to
 // the call handler with its arguments at hand (that reads no statement
 // text, which is made for the other calls only), where the arguments allow.
 // The direct call stands for the call handler in the table, and only
 // while that is the engine's own.
-bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce, const CompiledCall& c, ExprItem& item,
-             bool inPlace = false) {
+// Inline at both its sites (an item of a level, a level of one item): the
+// run of every expression with calls goes through one of them.
+inline __attribute__((always_inline)) bool RunCall(Keltra& k, ExprState& st, const CompiledExpr& ce,
+                                                   const CompiledCall& c, ExprItem& item, bool inPlace = false) {
     SetNumber(item, 0.0);
     bool sub = c.code < 0;
     DirectArg args[MAX_DIRECT_ARGS];
     if (st.pending) {
-        // The call the list feeds, through its direct form; any other way
-        // (or any other reader) has the list's texts copied first.
-        if (c.fromList && st.pending->firstToken == c.listToken && !k.error && k.directs[c.code].run &&
-            ListArgs(k, st, ce, c, args)) {
-            int outcome = RunDirect(k, k.directs[c.code], c, args, item, inPlace);
-            if (outcome != DIRECT_DECLINED) {
-                st.pending = nullptr;
-                return outcome == DIRECT_DONE;
-            }
-        }
-        if (!CopyPending(k, st, ce)) return false;
+        int outcome = PendingCall(k, st, ce, c, item, inPlace);
+        if (outcome != DIRECT_DECLINED) return outcome == DIRECT_DONE;
     }
     bool allowed = sub ? k.handlers[CODE_CALL] == &Keltra::CmdCallSub : k.directs[c.code].run != nullptr;
     bool direct = !k.error && allowed && DirectArgs(k, st, ce, c, sub, args);
@@ -474,8 +485,11 @@ static __attribute__((noinline)) double CallNumber(Keltra& k, const NumericOpera
 // may write before the evaluator would read the name; a name argument is
 // of a type whose value record's forms all follow from the number it
 // holds (a 64-bit integer's intValue is its low bits, not its double's).
-static bool CallsReady(Keltra& k, const NumericCode& c) {
-    for (const NumericOperation& o : c.operations) {
+static bool DirectReady(Keltra& k, const CompiledExpr& ce, const NumericOperation& o);
+
+static bool CallsReady(Keltra& k, const CompiledExpr& ce) {
+    for (const NumericOperation& o : ce.code.operations) {
+        if (o.op == NUMERIC_DIRECT && !DirectReady(k, ce, o)) return false;
         if (o.op != NUMERIC_CALL) continue;
         const DirectForm& f = k.directs[o.right];
         if (!f.number || (f.resultType != T_INT && f.resultType != T_DOUBLE)) return false;
@@ -493,13 +507,104 @@ static bool CallName(const Keltra& k, const NumericCode& c, size_t i, const Vari
     return false;        // a CHAR's double is 0, other types fail
 }
 
+// A direct operation's argument list, its names looked up as DirectArgs
+// looks them up (through the same memos): a name that is a variable a
+// function's result goes to declines before anything ran, so that each
+// operation the whole path runs again reads what it read here.
+static bool DirectReady(Keltra& k, const CompiledExpr& ce, const NumericOperation& o) {
+    const CompiledCall& call = ce.calls[o.right];
+    if (!k.directs[call.code].run) return false;
+    if (!call.fromList) return true;
+    const CompiledToken* t = ce.tokens.data() + call.listToken;
+    for (int i = 0; i < call.argCount; i++, t++) {
+        if (t->kind != CT_NAME) continue;
+        Variable* v = k.FreshVariable(ce.pool.data() + t->offset, &ce.callMemos[call.firstMemo + i].name, false);
+        if (!v || v == k.sysString || k.IsNumberResult(v)) return false;
+    }
+    return true;
+}
+
+// The arguments of a direct operation as the whole path passes them to
+// the direct form: list tokens as AppendList and DirectArgs make them, or
+// the value of the operation before, its text cut where TakeResult cuts
+// it. False where the whole path would not call the direct form.
+static bool DirectOpArgs(Keltra& k, const CompiledExpr& ce, const CompiledCall& call, const NumericOperation& o,
+                         const double* frame, bool textLeft, DirectArg* out) {
+    if (!call.fromList) {
+        if (!textLeft) return NumberArgument(frame[o.left], &out[0]);
+        Variable* s = k.sysString;
+        size_t room = s && s->auxA > 0 ? (size_t)s->auxA - 1 : 0;
+        const char* text = SystemText(k);
+        size_t len = strnlen(text, room);
+        if (len == room || len + 2 >= ARG_TEXT_SIZE) return false;
+        out[0].kind = DirectArg::TEXT;
+        out[0].text = const_cast<char*>(text);
+        return true;
+    }
+    const CompiledToken* t = ce.tokens.data() + call.listToken;
+    for (int i = 0; i < call.argCount; i++, t++) {
+        DirectArg& a = out[i];
+        if (t->kind == CT_NUMBER || t->kind == CT_CONSTANT) {
+            double n = t->kind == CT_NUMBER ? t->number : (double)(uint32_t)k.constants[t->offset];
+            if (!NumberArgument(n, &a)) return false;
+            continue;
+        }
+        if ((size_t)t->length + 2 >= ARG_TEXT_SIZE) return false;
+        const char* text = ce.pool.data() + t->offset;
+        if (t->kind == CT_TEXT) {
+            a.kind = DirectArg::TEXT;
+            a.text = const_cast<char*>(text);
+            continue;
+        }
+        a.var = k.FreshVariable(text, &ce.callMemos[call.firstMemo + i].name, false);
+        if (!a.var) return false;
+        a.kind = DirectArg::VARIABLE;
+    }
+    return true;
+}
+
+// A direct operation: DIRECT_DONE with its number in the frame, or its
+// text left for the next operation (*textLeft); anything else declines.
+static __attribute__((noinline)) int RunDirectOp(Keltra& k, const CompiledExpr& ce, const NumericOperation& o,
+                                                 double* frame, bool* textLeft) {
+    const CompiledCall& call = ce.calls[o.right];
+    DirectArg args[NUMERIC_DIRECT_ARGS];
+    if (!DirectOpArgs(k, ce, call, o, frame, *textLeft, args)) return DIRECT_DECLINED;
+    StatementRecord* rec = AcquireCallRecord(k);
+    if (!rec) return DIRECT_DECLINED;
+    rec->resultType = T_NONE;
+    int outcome = k.directs[call.code].run(k, rec, args, call.argCount);
+    int type = rec->resultType;
+    ReleaseCallRecord(k, rec);
+    *textLeft = false;
+    if (outcome != DIRECT_DONE) return outcome;
+    if (type == T_STRING) {
+        *textLeft = o.named;
+        return o.named ? DIRECT_DONE : DIRECT_DECLINED;
+    }
+    return ResultNumber(k, type, &frame[o.out]) ? DIRECT_DONE : DIRECT_DECLINED;
+}
+
+static int RunDirectOp(Keltra& k, const CompiledExpr& ce, const NumericOperation& o, double* frame, bool* textLeft);
+
 // The operations of a numeric form once its names' values are in the
 // frame: constants, then the operations, then the result. False with the
 // error code set when an operation fails (nothing is stored in *result then).
+// A direct operation that declines, or fails, leaves *declined set and the
+// error code 0: the whole path runs the text again (their only effect is
+// their results, which it writes the same way).
 template <bool calls>
-static bool RunSteps(Keltra& k, const NumericCode& c, double* frame, double* result) {
+static bool RunSteps(Keltra& k, const CompiledExpr& ce, double* frame, double* result, bool* declined = nullptr) {
+    const NumericCode& c = ce.code;
+    bool textLeft = false;
     for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
     for (const NumericOperation& o : c.operations) {
+        if (calls && o.op == NUMERIC_DIRECT) {
+            if (RunDirectOp(k, ce, o, frame, &textLeft) == DIRECT_DONE) continue;
+            k.error = 0;
+            *declined = true;
+            return false;
+        }
         double a = frame[o.left];
         if (o.negateLeft) a = -a;
         if (calls && o.op == NUMERIC_CALL) {
@@ -612,16 +717,16 @@ static bool ReadNames(Keltra& k, const CompiledExpr& ce, double* frame, const Bo
 
 bool RunNumericCalls(Keltra& k, const CompiledExpr& ce, double* result) {
     const NumericCode& c = ce.code;
-    if (!CallsReady(k, c) || !ReadNames<true>(k, ce, c.frame.data(), nullptr, 0)) return false;
-    RunSteps<true>(k, c, c.frame.data(), result);
-    return true;
+    if (!CallsReady(k, ce) || !ReadNames<true>(k, ce, c.frame.data(), nullptr, 0)) return false;
+    bool declined = false;
+    RunSteps<true>(k, ce, c.frame.data(), result, &declined);
+    return !declined;
 }
 
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
-    const NumericCode& c = ce.code;
-    double* frame = c.frame.data();
+    double* frame = ce.code.frame.data();
     if (!ReadNames<false>(k, ce, frame, bound, boundCount)) return false;
-    RunSteps<false>(k, c, frame, result);     // an operation that fails leaves the error code
+    RunSteps<false>(k, ce, frame, result);     // an operation that fails leaves the error code
     return true;
 }
 
@@ -635,7 +740,7 @@ bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const Bou
         if (var->data) memcpy(&n, var->data, sizeof n);
         frame[i] = n;
     }
-    if (RunSteps<false>(k, c, frame, result)) return true;
+    if (RunSteps<false>(k, ce, frame, result)) return true;
     k.error = 0;
     return false;
 }

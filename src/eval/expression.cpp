@@ -273,19 +273,10 @@ double FinishExpression(Keltra& k, ExprState& st) {
     return st.numberCount ? st.numbers[st.numberCount - 1] : 0.0;
 }
 
-// An expression longer than 1,023 characters fails with ERR_TOO_LONG.
-//
-// Work bounded by the text: each path below that declines (RunNumeric,
-// RunTextJoin, and inside RunCompiled a plain numeric level or a direct
-// call) does so before it has evaluated anything nested: it reads names
-// through their memos, whose texts hold no operator and no index but a
-// plain name or digits. The path that then takes the text is the first
-// to evaluate its inner parts, so each part is evaluated once. A fall-back
-// taken after nested work would redo that work at every level of nesting
-// and double it per level (see the call fall-back in data/find.cpp).
-// The value of a compiled form the caller has pinned (and this unpins),
-// as EvaluateExpression computes the text it was compiled from.
-static inline double EvaluatePinned(Keltra& k, CompiledExpr* ce) {
+// EvaluateExpression from its compiled form on; the text's own path keeps
+// its copy of these steps, which it inlines whole.
+double EvaluateForm(Keltra& k, CompiledExpr* ce) {
+    k.textResult = 0;
     double result;
     if (ce->numeric && RunNumeric(k, *ce, &result)) {
         UnpinCompiled(ce);
@@ -310,11 +301,18 @@ static inline double EvaluatePinned(Keltra& k, CompiledExpr* ce) {
     return k.error ? 0.0 : result;
 }
 
-double EvaluateForm(Keltra& k, CompiledExpr* ce) {
-    k.textResult = 0;
-    return EvaluatePinned(k, ce);
-}
-
+// An expression longer than 1,023 characters fails with ERR_TOO_LONG.
+//
+// Work bounded by the text: each path below that declines (RunNumeric,
+// RunTextJoin, and inside RunCompiled a plain numeric level or a direct
+// call) does so before it has evaluated anything nested: it reads names
+// through their memos, whose texts hold no operator and no index but a
+// plain name or digits (the direct items a numeric form with calls may
+// have run before it declines evaluate nothing: they run once more). The
+// path that then takes the text is the first
+// to evaluate its inner parts, so each part is evaluated once. A fall-back
+// taken after nested work would redo that work at every level of nesting
+// and double it per level (see the call fall-back in data/find.cpp).
 double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
     textResult = 0;
     if (!text) text = "";
@@ -323,14 +321,32 @@ double Keltra::EvaluateExpression(const char* text, ExprMemo* memo) {
         Fail(ERR_TOO_LONG);
         return 0.0;
     }
+    double result;
     CompiledExpr* ce = Ext<EvalState>(EXT_EVAL).compile ? FindCompiled(*this, text, n, memo) : nullptr;
-    if (ce) return EvaluatePinned(*this, ce);
+    if (ce && ce->numeric && RunNumeric(*this, *ce, &result)) {
+        UnpinCompiled(ce);
+        return error ? 0.0 : result;
+    }
+    if (ce && ce->textJoin && RunTextJoin(*this, *ce)) {
+        UnpinCompiled(ce);
+        return 0.0;
+    }
+    if (ce && ce->numericCalls && RunNumericCalls(*this, *ce, &result)) {
+        UnpinCompiled(ce);
+        return error ? 0.0 : result;
+    }
     StateLease lease(*this);
     if (!lease.st) {
+        if (ce) UnpinCompiled(ce);
         Fail(ERR_NO_MEMORY);
         return 0.0;
     }
-    memcpy(lease.st->work, text, n + 1);
-    double result = Evaluate(*this, *lease.st);
+    if (ce) {
+        result = RunCompiled(*this, *lease.st, *ce);
+        UnpinCompiled(ce);
+    } else {
+        memcpy(lease.st->work, text, n + 1);
+        result = Evaluate(*this, *lease.st);
+    }
     return error ? 0.0 : result;
 }

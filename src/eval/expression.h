@@ -136,6 +136,8 @@ bool Apply(Keltra& k, unsigned char op, double* v, double r);
 bool ParseNumbers(Keltra& k, const ExprLevel& lv, int* pos, double* v);
 bool CallFunctionItem(Keltra& k, ExprState& st, char* start, char** cursor, ExprItem& item);
 bool TakeResult(Keltra& k, int resultType, ExprItem& item);    // expression_calls.cpp
+// The number a handler left by its result type; false for a text or none.
+bool ResultNumber(Keltra& k, int resultType, double* out);
 bool ReadVariable(Keltra& k, Variable* v, ExprItem& item);
 // The number a variable other than a text reads as.
 double NumberOf(const Variable* v);

@@ -228,15 +228,33 @@ bool SetArgument(Keltra& k, ExprState& st, StatementRecord* rec, int arg, int ki
 // The value a handler left, by its record's result type. A handler that
 // left none (result type 99, or a type without a system variable) gives
 // the item no value: that fails like a name that is no value.
+bool ResultNumber(Keltra& k, int resultType, double* out) {
+    switch (resultType) {
+    case T_DOUBLE:  *out = SystemCell<double>(k.sysDouble); return true;
+    case T_INT:
+    case T_UINT:    *out = SystemCell<int32_t>(k.sysInt); return true;
+    case T_FLOAT:   *out = SystemCell<float>(k.sysFloat); return true;
+    case T_POINTER: *out = (double)SystemCell<intptr_t>(k.sysPointer); return true;
+    case T_INT64:
+    case T_UINT64:  *out = (double)SystemCell<int64_t>(k.sysInt64); return true;
+    default:        return false;
+    }
+}
+
 bool TakeResult(Keltra& k, int resultType, ExprItem& item) {
     switch (resultType) {
-    case T_DOUBLE:  SetNumber(item, SystemCell<double>(k.sysDouble)); return true;
+    case T_DOUBLE:
     case T_INT:
-    case T_UINT:    SetNumber(item, SystemCell<int32_t>(k.sysInt)); return true;
-    case T_FLOAT:   SetNumber(item, SystemCell<float>(k.sysFloat)); return true;
-    case T_POINTER: SetNumber(item, (double)SystemCell<intptr_t>(k.sysPointer)); return true;
+    case T_UINT:
+    case T_FLOAT:
+    case T_POINTER:
     case T_INT64:
-    case T_UINT64:  SetNumber(item, (double)SystemCell<int64_t>(k.sysInt64)); return true;
+    case T_UINT64: {
+        double n = 0.0;
+        ResultNumber(k, resultType, &n);
+        SetNumber(item, n);
+        return true;
+    }
     case T_STRING: {
         const char* text = SystemText(k);
         size_t room = k.sysString && k.sysString->auxA > 0 ? (size_t)k.sysString->auxA - 1 : 0;

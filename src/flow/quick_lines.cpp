@@ -52,15 +52,19 @@ static int IfFromForm(Keltra& k, DecodedLine* d, bool* truth) {
     return MEMO_RAN;
 }
 
-static int RunFromMemos(Keltra& k, DecodedLine* d, StatementRecord* rec);
-
 // The part a decided conditional runs, when it is a kept return statement
 // or assignment that runs from its memos: the record left as CmdIf leaves
 // it after that part's handler.
 static int RunPart(Keltra& k, DecodedLine* part, StatementRecord* rec) {
     if (part->run == QUICK_RETURN) return RunReturn(k, part, rec);
-    if (part->run != QUICK_ASSIGN && part->run != QUICK_ASSIGN_NAME) return MEMO_NOT_NOW;
-    int ran = RunFromMemos(k, part, rec);
+    const char* const* arg = part->runArg;
+    int ran;
+    if (part->run == QUICK_ASSIGN)
+        ran = AssignFromMemos(k, arg[0], KeptMemos(part), arg[1], part->runLen[1], &part->runForm, &part->bound);
+    else if (part->run == QUICK_ASSIGN_NAME)
+        ran = AssignNameFromMemos(k, arg[0], KeptMemos(part), arg[1], part->runLen[1], &part->runForm, &part->bound);
+    else
+        return MEMO_NOT_NOW;
     if (ran == MEMO_RAN) {
         rec->code = part->code;
         rec->resultType = T_NONE;

@@ -1,7 +1,9 @@
 #include "engine/keltra.h"
 #include "runtime/strings_result.h"
 
-// Binds this subsystem's statement handlers into the table.
+// Binds this subsystem's statement handlers into the table. A direct form
+// is bound with its result type: a compiled number runs it as an operation
+// of its own (eval/compiled_build.cpp, DirectCall).
 void Keltra::BindStrings() {
     handlers[CODE_HEXTEXT] = &Keltra::CmdHexText;
     handlers[CODE_SUBSTRING] = &Keltra::CmdSubstring;
@@ -10,11 +12,11 @@ void Keltra::BindStrings() {
     handlers[CODE_CONCAT] = &Keltra::CmdConcat;
     handlers[CODE_SIZEOF] = &Keltra::CmdSizeOf;
     handlers[CODE_CHARCODE] = &Keltra::CmdCharCode;
-    BindDirect(CODE_SUBSTRING, DirectSubstring);
-    BindDirect(CODE_LEFTPART, DirectLeftPart);
-    BindDirect(CODE_RIGHTPART, DirectRightPart);
-    BindDirect(CODE_SIZEOF, DirectSizeOf);
-    BindDirect(CODE_CHARCODE, DirectCharCode);
+    BindDirect(CODE_SUBSTRING, DirectSubstring, nullptr, T_STRING);
+    BindDirect(CODE_LEFTPART, DirectLeftPart, nullptr, T_STRING);
+    BindDirect(CODE_RIGHTPART, DirectRightPart, nullptr, T_STRING);
+    BindDirect(CODE_SIZEOF, DirectSizeOf, nullptr, T_INT);
+    BindDirect(CODE_CHARCODE, DirectCharCode, nullptr, T_INT);
     handlers[CODE_CODETOCHAR] = &Keltra::CmdCodeToChar;
     handlers[CODE_TEXTTODOUBLE] = &Keltra::CmdTextToDouble;
     handlers[CODE_NUMBERTOTEXT] = &Keltra::CmdNumberToText;
@@ -23,7 +25,7 @@ void Keltra::BindStrings() {
     handlers[CODE_TRIMLEFT] = &Keltra::CmdTrimLeft;
     handlers[CODE_TRIMRIGHT] = &Keltra::CmdTrimRight;
     handlers[CODE_FINDTEXT] = &Keltra::CmdFindText;
-    BindDirect(CODE_FINDTEXT, DirectFindText);
+    BindDirect(CODE_FINDTEXT, DirectFindText, nullptr, T_INT);
     handlers[CODE_UPPERCASE] = &Keltra::CmdUpperCase;
     handlers[CODE_LOWERCASE] = &Keltra::CmdLowerCase;
     handlers[CODE_OVERWRITETEXT] = &Keltra::CmdOverwriteText;
