@@ -2,7 +2,6 @@
 // lookup. Commas and the closing bracket count only outside quotes and
 // outside nested brackets and parentheses, so a[b[1]] and m[f(1,2),0]
 // split where they should.
-#include <cmath>
 #include <cstring>
 #include "data/data_state.h"
 
@@ -42,9 +41,4 @@ bool PieceText(const TextPiece& piece, char* buf, size_t size) {
     memcpy(buf, piece.p, piece.n);
     buf[piece.n] = 0;
     return true;
-}
-
-int64_t TruncTo64(double d) {
-    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) return INT64_MIN;
-    return (int64_t)d;
 }

@@ -67,7 +67,7 @@ static size_t DeclaredName(const char* text, const char** start, const char** br
 // letter or a statement marker, else an integer literal with automatic base.
 static bool IsDimensionExpression(const char* buf) {
     unsigned char c = (unsigned char)buf[0];
-    return c == '(' || c == '@' || c == 0xFF || (c < 0x80 && isalpha(c));
+    return c == '(' || c == '@' || c == MARKER_LEAD || (c < 0x80 && isalpha(c));
 }
 
 // One dimension's value. Returns 0 with the error code set on failure.

@@ -132,9 +132,6 @@ struct TextPiece { const char* p; size_t n; };
 bool SplitBracket(const char* open, const char* end, TextPiece piece[3], int* count);
 // Copies a piece into a NUL-terminated buffer; false when it does not fit.
 bool PieceText(const TextPiece& piece, char* buf, size_t size);
-// Truncation toward zero as the x86 conversion does it: NaN and values
-// outside the 64-bit range give the lowest value.
-int64_t TruncTo64(double d);
 
 // ---- user types (usertype.cpp) ---------------------------------------------
 const TypeDef* FindTypeDef(Keltra& k, const char* name);

@@ -93,7 +93,7 @@ StatementRecord* Keltra::CmdConst(StatementRecord* rec) {
     for (int i = 0; i < rec->argCount && !error; i++) {
         char line[ARG_TEXT_SIZE];
         const char* a = SkipBlanks(rec->argText[i]);
-        if (!strchr(a, '=') || (unsigned char)a[0] == 0xFF) {
+        if (!strchr(a, '=') || (unsigned char)a[0] == MARKER_LEAD) {
             error = ERR_SYNTAX;
             break;
         }

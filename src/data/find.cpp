@@ -228,9 +228,7 @@ static Variable* Lookup(Keltra& k, const char* text, Variable* list, int allowCa
     const char* p = s;
     bool deref = *p == '#';
     if (deref) p++;
-    if (nameEnd - p >= 3 && (unsigned char)p[0] == 0xFE && (unsigned char)p[1] == 0xE4 &&
-        (unsigned char)p[2] == 0xE8)
-        return EventWindowVariable(k, list);
+    if (nameEnd - p >= 3 && BeginsWithEventWindow(p)) return EventWindowVariable(k, list);
     const char* bracket = nullptr;
     const char* keyEnd = nameEnd;
     if (nameEnd - p > 1) {

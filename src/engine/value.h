@@ -4,6 +4,12 @@
 #include <cstdint>
 struct Variable;
 
+// Truncation toward zero as the x86 conversion does it: NaN and values
+// outside the 64-bit range give the lowest value.
+inline int64_t TruncTo64(double d) {
+    return d > -9223372036854775808.0 && d < 9223372036854775808.0 ? (int64_t)d : INT64_MIN;
+}
+
 struct ValueRecord {
     int32_t intValue;
     float floatValue;

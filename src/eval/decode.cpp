@@ -88,7 +88,7 @@ int SplitArguments(Keltra& k, StatementRecord* rec, char* text) {
         }
         if (cls[arg] == AC_OTHER && !quoted) {
             int c = b == 0xFE ? AC_EXPRESSION
-                  : (IsLetter(b) || b == 0xFF) ? AC_NAME
+                  : (IsLetter(b) || b == MARKER_LEAD) ? AC_NAME
                   : (IsDigit(b) || b == '.') ? AC_NUMBER : -1;
             if (c >= 0) {
                 cls[arg] = c;
@@ -176,7 +176,7 @@ int ValueClass(const char* v) {
         }
         return AC_TEXT;
     }
-    if (IsLetter(b) || b == 0xFF) {
+    if (IsLetter(b) || b == MARKER_LEAD) {
         if (v[1] == 0) return AC_NAME;
         const char* e = FirstValueOperator(v);
         const char* open = strchr(v, '[');
@@ -213,7 +213,7 @@ int DecodeAssignment(Keltra& k, StatementRecord* rec, char* line, char* eq) {
 }
 
 // A bare subroutine or library-function name, with or without arguments,
-// becomes a call statement (code 44, or 120 for a library function) whose
+// becomes a call statement (CODE_CALL, or CODE_CALLDLL for a library function) whose
 // first argument is the name. The rewritten text lives in rec->rewrite
 // until the next decode.
 enum { REWRITE_SIZE = 255, IMPLICIT_LINE_MAX = REWRITE_SIZE - 4 };
@@ -242,9 +242,7 @@ int DecodeImplicitCall(Keltra& k, StatementRecord* rec, char* line) {
         k.error = ERR_SYNTAX;
         return 1;
     }
-    text[0] = (char)0xFF;
-    text[1] = (char)(v->isDll ? 0xE7 : 0xE2);
-    text[2] = (char)(v->isDll ? 0xE8 : 0xEC);
+    WriteMarker(text, v->isDll ? CODE_CALLDLL : CODE_CALL);
     bool alone = true;
     const char* p = end;
     while (IsWhite(*p)) p++;
@@ -280,7 +278,7 @@ int Keltra::DecodeLine(StatementRecord* rec, char* line) {
     char* old = rec->rewrite;
     rec->rewrite = nullptr;
     int rc;
-    if ((unsigned char)line[0] == 0xFF) {
+    if ((unsigned char)line[0] == MARKER_LEAD) {
         rc = DecodeStatement(*this, rec, line);
     } else if (char* eq = strchr(line, '=')) {
         rc = DecodeAssignment(*this, rec, line, eq);

@@ -1,7 +1,6 @@
 // Computing one level from its items and operators: names become values,
 // negation is applied, and the comma-separated parts are built with the
 // precedence parser (numbers) or the text operators.
-#include <cmath>
 #include <cstring>
 #include "eval/expression.h"
 

@@ -172,7 +172,7 @@ bool ReadToken(Keltra& k, ExprState& st, ExprLevel& lv, char** cursor) {
     unsigned char c = (unsigned char)**cursor;
     if (c == '"') return ReadTextLiteral(k, lv, cursor);
     if (c == 0xFE) return ReadConstant(k, lv, cursor);
-    if (IsLetter(c) || c == 0xFF || c == '#') return ReadNameOrCall(k, st, lv, cursor);
+    if (IsLetter(c) || c == MARKER_LEAD || c == '#') return ReadNameOrCall(k, st, lv, cursor);
     if (c == '@') return ReadNamedValue(k, lv, cursor);
     if (c >= PH_NUMBER && c <= PH_NAME) return ReadPlaceholder(k, st, lv, cursor);
     if (!IsExprPunct(c) || lv.opCount == lv.itemCount) {     // an operand is due

@@ -3,7 +3,6 @@
 #include "flow/routine.h"
 #include "flow/call_template.h"
 #include "data/data_state.h"
-#include <cstdlib>
 
 FlowState::~FlowState() {
     Reset();
@@ -57,8 +56,7 @@ int32_t TruncToInt32(double v) {
 }
 
 int64_t TruncToInt64(double v) {
-    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) return INT64_MIN;
-    return (int64_t)v;
+    return TruncTo64(v);
 }
 
 int ConditionTrue(Keltra& k, const char* text, ExprMemo* memo) {
