@@ -66,8 +66,7 @@ struct TypeDef {
 struct Keltra {
     Keltra();
     virtual ~Keltra();
-    virtual void Finish();
-    virtual void Start() {}
+    void Finish();
     int Prepare();
     int Run();
     void Reset();

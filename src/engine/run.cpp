@@ -6,7 +6,6 @@
 int Keltra::Run() {
     error = 0;
     if (!prepared || !image) return 0;
-    Start();
     currentLine = 0;
     lineCount = 0;
     if (!BuildLineTable()) return error == 0;   // an empty program ends quietly
