@@ -1,5 +1,5 @@
-// Anonymous variables: slot 216 makes a variable of any type that belongs
-// to no list and hands out a pointer to it; slot 217 frees it through the
+// Anonymous variables: CODE_ALLOCVARIABLE makes a variable of any type that belongs
+// to no list and hands out a pointer to it; CODE_FREEVARIABLE frees it through the
 // pointer. Those never freed are released at teardown.
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Private state of the variable store: the name indexes of long lists,
 // the pointer records (so a freed record never stays a pointee), the
-// anonymous variables of slot 216, and the hooks through which the window
+// anonymous variables of CODE_ALLOCVARIABLE, and the hooks through which the window
 // parts release the objects held in WINDOW and DIALOG cells.
 #pragma once
 #include <cstddef>
@@ -55,7 +55,7 @@ struct DataState : SubsystemState {
     // Records held outside the lists (a window's user data): each slot is
     // cleared when its record is freed, as a pointer's pointee is.
     std::unordered_set<Variable**> heldRecords;
-    std::unordered_set<Variable*> anonymous;   // slot 216 variables not freed yet
+    std::unordered_set<Variable*> anonymous;   // CODE_ALLOCVARIABLE records not freed yet
     std::vector<const TypeDef*> building;      // user types being instantiated
     std::vector<StatementRecord*> callRecords; // one per nesting of the call fall-back
     int pins = 0;                              // statements holding on to an element
@@ -98,7 +98,7 @@ void IndexDelete(DataState& ds, uint32_t id);
 void ReleaseObjects(Keltra& k, Variable* r);
 // Frees r's storage and r itself, with the bookkeeping; r is unlinked already.
 void FreeRecord(Keltra& k, Variable* r);
-// The slot 216 variables still alive (teardown).
+// The CODE_ALLOCVARIABLE records still alive (teardown).
 void ReleaseAnonymous(Keltra& k);
 // Clears the pointees that refer to any of the (sorted) records.
 void ClearPointees(DataState& ds, std::vector<Variable*>& freed);

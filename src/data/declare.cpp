@@ -1,5 +1,5 @@
-// Declarations (slot 21), user-type definitions (slot 74), constants
-// (slot 123) and deletion (slot 25).
+// Declarations (CODE_DEF), user-type definitions (CODE_TYPE), constants
+// (CODE_CONST) and deletion (CODE_DELETE).
 #include <cstring>
 #include "data/data_state.h"
 
@@ -81,7 +81,7 @@ StatementRecord* Keltra::CmdDefineType(StatementRecord* rec) {
     return Fail(ERR_TYPE_BLOCK);
 }
 
-// Each argument is an assignment run by slot 20; its target is then
+// Each argument is an assignment run by the assignment handler; its target is then
 // marked constant.
 StatementRecord* Keltra::CmdConst(StatementRecord* rec) {
     if (rec->argCount == 0) {

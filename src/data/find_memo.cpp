@@ -1,33 +1,24 @@
-// Lookups that remember what they found. A site that looks the same name
-// text up again and again (an argument of a kept line, a name token of a
-// compiled expression) keeps the record it found, with the generation of
-// the lists at that time and the text byte for byte. While the generation
-// holds and the text is the same, the record is what the walk would find
-// again; only the steps after the match are redone.
+// Lookups that remember what they found (docs/engine.md, "What keeps a
+// remembered fact valid"). A site that looks the same name text up again
+// and again keeps the record it found, the list generation then and the
+// text byte for byte; while both hold, only the steps after the match are
+// redone.
 //
-// Only the shapes that repeat in loops are remembered: a plain name
-// ("total") and a name with one index that is a plain name or decimal
-// digits ("a[i]", "a[3]"), blanks around the parts. Nothing else for the
-// lookup to take apart: no member, reference, event-window marker, quote,
-// operator or second index. A miss, an element that is not there and the
-// call fall-back go the whole way through FindVariable each time (the memo
-// path changes nothing before it gives up, and evaluates nothing: an index
-// it reads is a plain name or digits, so the whole lookup after it is the
-// first to evaluate anything nested).
+// Only the shapes that repeat in loops are remembered: "total", "a[i]" and
+// "a[3]", blanks around the parts. Anything else (a member, a reference,
+// the event window, a quote, an operator, a second index), a miss, a
+// missing element and the call fall-back take the whole FindVariable each
+// time: the memo path changes and evaluates nothing before it gives up, so
+// the whole lookup is still the first to evaluate anything nested.
 //
-// A hit is remembered where the lookup finds it: in the main list (the
-// static records and the current chain), or, inside a subroutine, among
-// the globals behind the call's chain, each name of the site (key and
-// index name) on its own, as the lookup looks each up from the main list.
-// A global hit holds under the same list generation as any other: the
-// generation moves when a record enters or leaves the current chain, and
-// every value of it stands for one value of the globals' generation (only
-// a change that leaves the globals alone keeps the latter, and a return
-// takes an earlier list generation back only when the globals are as they
-// were then). Under a new list generation (every call makes a new chain)
-// the chain is walked again; while it does not hold the name and the
-// globals' generation is the one the memo was made under, the global is
-// what the lookup finds again, without looking through the globals.
+// A hit is remembered where the lookup finds it: in the main list, or,
+// inside a subroutine, among the globals behind the call's chain (each
+// name of the site on its own). Every value of the list generation stands
+// for one value of the globals' generation, so a global hit holds under
+// it like any other. Under a new list generation (every call makes a new
+// chain) the chain is walked again; while it lacks the name and the
+// globals' generation is the one of the memo, the global is taken again
+// without a look into the globals.
 #include <cstdlib>
 #include <cstring>
 #include "data/data_state.h"
