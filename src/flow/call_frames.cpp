@@ -28,6 +28,7 @@ struct CallFrame {
     // entryList 0: none, also after any record of the frame was replaced.
     uint64_t entryList = 0, entryGlobals = 0;
     int entryRecords = 0;
+    uint64_t paramsChecked = 0;   // the call template lowering that found the parameters' names its own
     size_t bytes = sizeof(CallFrame);   // what keeping it holds: records and their storage
     KeptRecord recs[FRAME_MOST];  // the parameters, then the locals
 
@@ -298,6 +299,15 @@ void NoteFrameEntry(const Keltra& k, CallFrame* f, const Variable* head) {
     f->entryRecords = RecordsInList(f, head);
     f->entryList = f->entryRecords < 0 ? 0 : k.listGeneration;
     f->entryGlobals = k.globalsGeneration;
+}
+
+Variable* CheckedParams(CallFrame* f, uint64_t lowering, Variable* head) {
+    if (!f || !lowering || f->paramsChecked != lowering) return nullptr;
+    return f->params ? f->recs[f->params - 1].r : head;
+}
+
+void NoteParamsChecked(CallFrame* f, uint64_t lowering) {
+    if (f) f->paramsChecked = lowering;
 }
 
 unsigned char* TakeSpareString(Keltra& k) {

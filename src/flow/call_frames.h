@@ -52,5 +52,13 @@ void CloseFrame(Keltra& k, CallFrame* frame, Variable* head);
 uint64_t FrameEntry(const Keltra& k, const CallFrame* f, const Variable* head);
 void NoteFrameEntry(const Keltra& k, CallFrame* f, const Variable* head);
 
+// A call template's check of the parameters' names, made once per frame:
+// its parameters, reset to their state as made, carry the names they were
+// made with. CheckedParams gives the last parameter record in head's list
+// (head when there is none) when the template of lowering `lowering` has
+// found the frame's names its own (NoteParamsChecked); null otherwise.
+Variable* CheckedParams(CallFrame* f, uint64_t lowering, Variable* head);
+void NoteParamsChecked(CallFrame* f, uint64_t lowering);
+
 // A cleared STRING parameter buffer of an earlier call, or null.
 unsigned char* TakeSpareString(Keltra& k);

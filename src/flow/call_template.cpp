@@ -155,12 +155,15 @@ __attribute__((noinline)) static uint32_t Cover(Keltra& k, FlowState& fs, Variab
         return 0;
     uint32_t first = (uint32_t)label->auxA + 1;
     CallTemplate& t = *TemplateOf(k, fs, (uint32_t)label->auxA);
-    Variable* last;
-    if (!t.lowerings || !SameLines(k, t, first) || !SameParams(t, head, &last)) {
+    Variable* last = nullptr;
+    bool same = t.lowerings && SameLines(k, t, first);
+    if (same && !(last = CheckedParams(frame, t.lowering, head))) same = SameParams(t, head, &last);
+    if (!same) {
         if (t.lowerings >= MOST_LOWERINGS) return 0;
         Lower(k, t, first, head);
         if (!SameParams(t, head, &last)) return 0;
     }
+    NoteParamsChecked(frame, t.lowering);
     uint32_t n = (uint32_t)t.lines.size();
     if (!n) return 0;
     // The lines count against the fuzzing build's bound as when they run;
