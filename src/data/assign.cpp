@@ -266,8 +266,8 @@ __attribute__((noinline)) int AssignFromMemos(Keltra& k, const char* target, Arg
     int outcome = isBound ? NumberFromBound(k, bound, form, &d) : MEMO_NOT_NOW;
     bool fromBound = outcome == MEMO_RAN;
     if (!fromBound) outcome = NumberFromMemo(k, expr, len, form, &d, true);
-    if (outcome == MEMO_NEVER) return ValueFromForm(k, t, expr, len, form);   // calls, texts, ...
-    if (outcome != MEMO_RAN) return outcome;
+    if (outcome != MEMO_RAN)     // a form the tier cannot compute alone: the whole evaluation
+        return outcome == MEMO_NEVER ? ValueFromForm(k, t, expr, len, form) : outcome;
     if (StoreExpression(k, t, t.data, d) != 0) return MEMO_NOT_NOW;
     if (!fromBound) Bind(k, bound, memos, form);
     return MEMO_RAN;

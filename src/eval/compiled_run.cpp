@@ -489,8 +489,11 @@ static bool DirectReady(Keltra& k, const CompiledExpr& ce, const NumericOperatio
 
 static bool CallsReady(Keltra& k, const CompiledExpr& ce) {
     for (const NumericOperation& o : ce.code.operations) {
-        if (o.op == NUMERIC_DIRECT && !DirectReady(k, ce, o)) return false;
-        if (o.op != NUMERIC_CALL) continue;
+        if (o.op < NUMERIC_DIRECT) continue;
+        if (o.op == NUMERIC_DIRECT) {
+            if (!DirectReady(k, ce, o)) return false;
+            continue;
+        }
         const DirectForm& f = k.directs[o.right];
         if (!f.number || (f.resultType != T_INT && f.resultType != T_DOUBLE)) return false;
     }
@@ -506,6 +509,9 @@ static bool CallName(const Keltra& k, const NumericCode& c, size_t i, const Vari
     }
     return false;        // a CHAR's double is 0, other types fail
 }
+
+// What a direct operation of a numeric form gave (RunDirectOp).
+enum { OP_DECLINED, OP_NUMBER, OP_TEXT };
 
 // A direct operation's argument list, its names looked up as DirectArgs
 // looks them up (through the same memos): a name that is a variable a
@@ -563,29 +569,26 @@ static bool DirectOpArgs(Keltra& k, const CompiledExpr& ce, const CompiledCall& 
     return true;
 }
 
-// A direct operation: DIRECT_DONE with its number in the frame, or its
-// text left for the next operation (*textLeft); anything else declines.
+// A direct operation (`textLeft`: the one before left a text): OP_NUMBER
+// with its number in the frame, OP_TEXT with its text left for the next
+// operation, or OP_DECLINED.
 static __attribute__((noinline)) int RunDirectOp(Keltra& k, const CompiledExpr& ce, const NumericOperation& o,
-                                                 double* frame, bool* textLeft) {
+                                                 double* frame, bool textLeft) {
     const CompiledCall& call = ce.calls[o.right];
     DirectArg args[NUMERIC_DIRECT_ARGS];
-    if (!DirectOpArgs(k, ce, call, o, frame, *textLeft, args)) return DIRECT_DECLINED;
+    if (!DirectOpArgs(k, ce, call, o, frame, textLeft, args)) return OP_DECLINED;
     StatementRecord* rec = AcquireCallRecord(k);
-    if (!rec) return DIRECT_DECLINED;
+    if (!rec) return OP_DECLINED;
     rec->resultType = T_NONE;
     int outcome = k.directs[call.code].run(k, rec, args, call.argCount);
     int type = rec->resultType;
     ReleaseCallRecord(k, rec);
-    *textLeft = false;
-    if (outcome != DIRECT_DONE) return outcome;
-    if (type == T_STRING) {
-        *textLeft = o.named;
-        return o.named ? DIRECT_DONE : DIRECT_DECLINED;
-    }
-    return ResultNumber(k, type, &frame[o.out]) ? DIRECT_DONE : DIRECT_DECLINED;
+    if (outcome != DIRECT_DONE) return OP_DECLINED;
+    if (type == T_STRING) return o.named ? OP_TEXT : OP_DECLINED;
+    return ResultNumber(k, type, &frame[o.out]) ? OP_NUMBER : OP_DECLINED;
 }
 
-static int RunDirectOp(Keltra& k, const CompiledExpr& ce, const NumericOperation& o, double* frame, bool* textLeft);
+static int RunDirectOp(Keltra& k, const CompiledExpr& ce, const NumericOperation& o, double* frame, bool textLeft);
 
 // The operations of a numeric form once its names' values are in the
 // frame: constants, then the operations, then the result. False with the
@@ -594,22 +597,24 @@ static int RunDirectOp(Keltra& k, const CompiledExpr& ce, const NumericOperation
 // error code 0: the whole path runs the text again (their only effect is
 // their results, which it writes the same way).
 template <bool calls>
-static bool RunSteps(Keltra& k, const CompiledExpr& ce, double* frame, double* result, bool* declined = nullptr) {
-    const NumericCode& c = ce.code;
+static bool RunSteps(Keltra& k, const NumericCode& c, double* frame, double* result,
+                     const CompiledExpr* ce = nullptr, bool* declined = nullptr) {
     bool textLeft = false;
     for (const NumericConstant& n : c.constants) frame[n.at] = (double)(uint32_t)k.constants[n.index];
     for (const NumericOperation& o : c.operations) {
-        if (calls && o.op == NUMERIC_DIRECT) {
-            if (RunDirectOp(k, ce, o, frame, &textLeft) == DIRECT_DONE) continue;
+        double a = frame[o.left];
+        if (o.negateLeft) a = -a;
+        if (calls && o.op >= NUMERIC_DIRECT) {
+            if (o.op == NUMERIC_CALL) {
+                frame[o.out] = CallNumber(k, o, a);
+                continue;
+            }
+            int ran = RunDirectOp(k, *ce, o, frame, textLeft);
+            textLeft = ran == OP_TEXT;
+            if (ran != OP_DECLINED) continue;
             k.error = 0;
             *declined = true;
             return false;
-        }
-        double a = frame[o.left];
-        if (o.negateLeft) a = -a;
-        if (calls && o.op == NUMERIC_CALL) {
-            frame[o.out] = CallNumber(k, o, a);
-            continue;
         }
         double b = frame[o.right];
         if (o.negateRight) b = -b;
@@ -719,14 +724,15 @@ bool RunNumericCalls(Keltra& k, const CompiledExpr& ce, double* result) {
     const NumericCode& c = ce.code;
     if (!CallsReady(k, ce) || !ReadNames<true>(k, ce, c.frame.data(), nullptr, 0)) return false;
     bool declined = false;
-    RunSteps<true>(k, ce, c.frame.data(), result, &declined);
+    RunSteps<true>(k, c, c.frame.data(), result, &ce, &declined);
     return !declined;
 }
 
 bool RunNumeric(Keltra& k, const CompiledExpr& ce, double* result, const BoundName* bound, size_t boundCount) {
-    double* frame = ce.code.frame.data();
+    const NumericCode& c = ce.code;
+    double* frame = c.frame.data();
     if (!ReadNames<false>(k, ce, frame, bound, boundCount)) return false;
-    RunSteps<false>(k, ce, frame, result);     // an operation that fails leaves the error code
+    RunSteps<false>(k, c, frame, result);     // an operation that fails leaves the error code
     return true;
 }
 
@@ -740,7 +746,7 @@ bool RunNumericInts(Keltra& k, const CompiledExpr& ce, double* result, const Bou
         if (var->data) memcpy(&n, var->data, sizeof n);
         frame[i] = n;
     }
-    if (RunSteps<false>(k, ce, frame, result)) return true;
+    if (RunSteps<false>(k, c, frame, result)) return true;
     k.error = 0;
     return false;
 }
