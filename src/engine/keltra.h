@@ -66,7 +66,7 @@ struct TypeDef {
 struct Keltra {
     Keltra();
     virtual ~Keltra();
-    void Finish();
+    virtual void Finish();
     int Prepare();
     int Run();
     void Reset();
