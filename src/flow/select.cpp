@@ -98,27 +98,20 @@ static int64_t BodyAfter(Keltra& k, uint32_t caseLine, uint32_t end) {
     return -2;
 }
 
-// The block's case and default lines, one after the other, and their
-// tests, read from the line cache's memos where it has them: the block is
-// walked on every run of the select line, and each step is short.
-struct CaseWalk {
-    Keltra& k;
-    LineCache& lc;
-    explicit CaseWalk(Keltra& keltra) : k(keltra), lc(Lines(keltra)) {}
-    int64_t Next(uint32_t from) { return ScanNextCase(k, from); }
-    CaseTest* Test(uint32_t line) {
-        return line < lc.caseTests.size() ? &lc.caseTests[line] : CaseTestMemo(k, line);
-    }
-};
+// A case line's test memo, read in place once the line cache has it: the
+// block is walked on every run of the select line.
+static CaseTest* TestOf(Keltra& k, LineCache& lc, uint32_t line) {
+    return line < lc.caseTests.size() ? &lc.caseTests[line] : CaseTestMemo(k, line);
+}
 
 // Finds the first body line of the matching case (or the default line);
 // returns -1 on an evaluation error, -2 when nothing matched. Only the
 // block's own case and default lines are visited.
 static int64_t FindCaseBody(Keltra& k, const Selector& selector, uint32_t from, uint32_t end) {
-    CaseWalk walk(k);
+    LineCache& lc = Lines(k);
     int64_t defaultLine = -2;
-    for (int64_t i = walk.Next(from); i >= 0 && i < end; i = walk.Next((uint32_t)i)) {
-        CaseTest* ct = walk.Test((uint32_t)i);
+    for (int64_t i = ScanNextCase(k, from); i >= 0 && i < end; i = ScanNextCase(k, (uint32_t)i)) {
+        CaseTest* ct = TestOf(k, lc, (uint32_t)i);
         int m = ShortcutAnswer(selector, ct, k.lines[i] + 3);
         if (m < 0 && LineCode(k, (uint32_t)i) == CODE_DEFAULT) {
             defaultLine = i;
