@@ -155,14 +155,6 @@ void VariableValue(Keltra& k, ValueRecord* out, Variable* v, int expectedType) {
     case T_LABEL_0:
         k.error = ERR_SYNTAX;            // a label is no value
         break;
-    case T_WORD: {
-        uint16_t w = Cell<uint16_t>(d);
-        out->intValue = w;
-        out->floatValue = w;
-        out->doubleValue = w;
-        out->int64Value = w;
-        break;
-    }
     case T_DOUBLE: {
         double x = Cell<double>(d);
         SetFromDouble(out, x);
@@ -177,8 +169,9 @@ void VariableValue(Keltra& k, ValueRecord* out, Variable* v, int expectedType) {
         out->doubleValue = (double)x;
         break;
     }
+    case T_WORD:
     case T_UINT: {
-        uint32_t u = Cell<uint32_t>(d);
+        uint32_t u = v->type == T_WORD ? Cell<uint16_t>(d) : Cell<uint32_t>(d);
         out->intValue = (int32_t)u;
         out->int64Value = u;
         out->floatValue = (float)u;
@@ -223,12 +216,7 @@ unsigned char TypeCheck(int type, int expectedType) {
     case T_ANYTHING:
         return 0;
     case T_ANY_NUMBER:
-        switch (type) {
-        case T_CHAR: case T_INT: case T_FLOAT: case T_WORD: case T_DOUBLE:
-        case T_INT64: case T_UINT64: case T_UINT:
-            return 0;
-        }
-        return ERR_NOT_NUMBER;
+        return IsNumberType(type) ? 0 : ERR_NOT_NUMBER;
     case T_INT:
         return type == T_INT || type == T_UINT ? 0 : ERR_NOT_INTEGER;
     case T_WINDOW_OR_DIALOG:

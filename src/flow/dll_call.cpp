@@ -33,12 +33,9 @@ struct Param {
     bool array;    // declared with brackets
 };
 
+// A CHAR goes to a library as no number.
 bool IsNumber(int type) {
-    switch (type) {
-    case T_INT: case T_FLOAT: case T_WORD: case T_DOUBLE: case T_INT64: case T_UINT64: case T_UINT:
-        return true;
-    }
-    return false;
+    return type != T_CHAR && IsNumberType(type);
 }
 
 // Toward zero; NaN gives 0 and values beyond the range stop at its ends.

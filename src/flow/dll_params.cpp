@@ -11,12 +11,7 @@
 // theirs would own a storage of no bytes: it gets none (a call refuses
 // them anyway).
 static bool HasStorage(int type) {
-    switch (type) {
-    case T_CHAR: case T_ISTRING: case T_INT: case T_FLOAT: case T_WORD: case T_DOUBLE: case T_INT64:
-    case T_UINT64: case T_UINT:
-        return true;
-    }
-    return false;
+    return IsNumberType(type) || type == T_ISTRING;
 }
 
 // Reads the type name after ':' (blanks skipped, up to a blank or tab).
