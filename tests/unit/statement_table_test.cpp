@@ -1,7 +1,10 @@
 // The front end's statement table against the engine it describes: the
 // slots it marks as Windows-only are the ones this engine leaves
-// unavailable, and no keyword names two slots.
+// unavailable, no keyword names two slots or a reserved one, and markers
+// read back as the codes they were written for.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include "engine/keltra.h"
@@ -32,5 +35,30 @@ TEST(StatementTable, EachSlotAndEachNameOnce) {
             p = blank == std::string::npos ? all.size() : blank + 1;
         }
         EXPECT_LE(st.minArgs, st.maxArgs < 0 ? 25 : st.maxArgs) << st.names;
+    }
+}
+
+// A reserved slot does nothing, so no keyword may compile to one.
+TEST(StatementTable, NoKeywordNamesAReservedSlot) {
+    std::set<int> reserved(std::begin(kReservedCodes), std::end(kReservedCodes));
+    for (int i = 0; i < kStatementCount; i++)
+        EXPECT_EQ(reserved.count(kStatements[i].slot), 0u) << kStatements[i].names;
+}
+
+// Every code reads back from the marker written for it; a marker cut short
+// or with a byte outside 0xE0..0xEF names none, and nothing is read past
+// its end (each case is a heap block of its exact length).
+TEST(StatementTable, MarkersReadBackAndBadOnesNameNone) {
+    for (int code = 0; code < HANDLER_COUNT; code++) {
+        char m[3];
+        WriteMarker(m, code);
+        EXPECT_EQ(MarkerCodeAt(reinterpret_cast<unsigned char*>(m)), code);
+    }
+    const std::string bad[] = {std::string("\xFF", 2), std::string("\xFF\xE1", 3), std::string("\xFF\xDF\xE0", 4),
+                               std::string("\xFF\xE0\xF0", 4), std::string("\xFF\xF0\xE0", 4)};
+    for (const std::string& b : bad) {
+        std::unique_ptr<unsigned char[]> block(new unsigned char[b.size()]);
+        memcpy(block.get(), b.data(), b.size());
+        EXPECT_EQ(MarkerCodeAt(block.get()), -1) << b.size();
     }
 }
