@@ -56,7 +56,7 @@ bool ReadControlDescription(Keltra& k, const std::string& d, int previousKind, C
         std::string field = d.substr(p, end == std::string::npos ? std::string::npos : end - p);
         double v = k.EvaluateExpression(field.c_str());
         if (k.error) return false;
-        if (count < NUMBERS_USED) n[count] = LowInt32(TruncateToInt64(v));
+        if (count < NUMBERS_USED) n[count] = LowInt32(TruncTo64(v));
         count++;
         // A double quote ends the numbers, as the end of the text does.
         if (end == std::string::npos || d[end] == '"') break;

@@ -245,10 +245,11 @@ struct Keltra {
     Variable* FindGlobalMemo(char* name, GlobalMemo* memo);
     // A new number whenever a record enters or leaves a list or the current
     // chain is swapped: a lookup remembered under another value is void.
-    // Numbers are never given out twice; the one thing that goes back to
-    // an earlier number is a call's return that finds the globals as they
-    // were (CallerLists in flow/call.cpp), since the lists are then as they
-    // were.
+    // Numbers are never given out twice; two things go back to an earlier
+    // number, each only where the lists are then as they were under it: a
+    // call's return that finds the globals as they were (CallerLists in
+    // flow/call.cpp), and a call entering a kept frame that holds its own
+    // records alone (FrameEntry in flow/call_frames.cpp).
     uint64_t listGeneration = 1;
     uint64_t generationsIssued = 1;
     // Bumped with it, except for changes that leave the globals as they

@@ -41,7 +41,7 @@ uintptr_t HandleCell(const Variable* v) {
 void SetFromDouble(ValueRecord* out, double d) {
     out->doubleValue = d;
     out->floatValue = ToFloat(d);
-    out->int64Value = TruncateToInt64(d);
+    out->int64Value = TruncTo64(d);
     out->intValue = LowInt32(out->int64Value);
 }
 
@@ -141,7 +141,7 @@ void VariableValue(Keltra& k, ValueRecord* out, Variable* v, int expectedType) {
         float f = Cell<float>(d);
         out->floatValue = f;
         out->doubleValue = f;
-        out->int64Value = TruncateToInt64(f);
+        out->int64Value = TruncTo64(f);
         out->intValue = LowInt32(out->int64Value);
         break;
     }

@@ -23,12 +23,6 @@
 
 // ---- numbers ---------------------------------------------------------------
 
-// x86's conversion gives INT64_MIN for anything it cannot represent.
-int64_t TruncateToInt64(double d) {
-    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) return INT64_MIN;
-    return (int64_t)d;
-}
-
 float ToFloat(double d) {
     if (d > FLT_MAX) return HUGE_VALF;
     if (d < -FLT_MAX) return -HUGE_VALF;

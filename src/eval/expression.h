@@ -156,9 +156,6 @@ void ReleaseCallRecord(Keltra& k, StatementRecord* rec);
 // number or text (expression.cpp).
 double FinishExpression(Keltra& k, ExprState& st);
 
-// Numbers as the engine's 32-bit reference platform converts them: a value
-// outside the signed 64-bit range (or not a number) becomes INT64_MIN.
-int64_t TruncateToInt64(double d);
 inline int32_t LowInt32(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
 // A number a function item passes on as its digits (a whole number that
 // fits 32 bits); any other number travels as a fraction.
@@ -199,13 +196,13 @@ inline bool ApplyOp(Keltra& k, unsigned char op, double* v, double r) {
         *v /= r;
         return true;
     case '%': {
-        int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
+        int64_t a = TruncTo64(*v), b = TruncTo64(r);
         if (b == 0) { k.error = ERR_DIV_ZERO; return false; }
         *v = b == -1 ? 0.0 : (double)(a % b);    // INT64_MIN % -1 would trap
         return true;
     }
     case OP_XOR: {
-        uint32_t x = (uint32_t)TruncateToInt64(*v) ^ (uint32_t)TruncateToInt64(r);
+        uint32_t x = (uint32_t)TruncTo64(*v) ^ (uint32_t)TruncTo64(r);
         *v = (double)(int32_t)x;
         return true;
     }
@@ -213,7 +210,7 @@ inline bool ApplyOp(Keltra& k, unsigned char op, double* v, double r) {
     case '-': *v = *v - r; return true;
     case '&':
     case '|': {
-        int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
+        int64_t a = TruncTo64(*v), b = TruncTo64(r);
         *v = (double)(op == '&' ? a & b : a | b);
         return true;
     }

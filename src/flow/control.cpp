@@ -55,10 +55,6 @@ int32_t TruncToInt32(double v) {
     return (int32_t)v;
 }
 
-int64_t TruncToInt64(double v) {
-    return TruncTo64(v);
-}
-
 int ConditionTrue(Keltra& k, const char* text, ExprMemo* memo) {
     double v = k.EvaluateExpression(text, memo);
     if (k.error) return -1;

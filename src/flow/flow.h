@@ -80,7 +80,7 @@ int BindDirectArguments(Keltra& k, const DirectArg* args, int count, Variable* h
 void EnterScope(Keltra& k, Variable* head);
 void LeaveScope(Keltra& k, Variable* head);
 
-// Converts a floating value to 32/64-bit integers toward zero; values out
-// of range (and NaN) give the lowest value, as the x86 conversion does.
+// Converts a floating value to a 32-bit integer toward zero; values out of
+// range (and NaN) give the lowest value, as the x86 conversion does
+// (TruncTo64, engine/value.h, is its 64-bit twin).
 int32_t TruncToInt32(double v);
-int64_t TruncToInt64(double v);

@@ -213,8 +213,8 @@ static int BindDouble(Variable* p, const ValueRecord& v) {
 static int BindInt64(Variable* p, const ValueRecord& v) {
     int64_t n;
     if (IsSmallInteger(v.type)) n = (int64_t)v.intValue;
-    else if (v.type == T_FLOAT) n = TruncToInt64(v.floatValue);
-    else if (v.type == T_DOUBLE) n = TruncToInt64(v.doubleValue);
+    else if (v.type == T_FLOAT) n = TruncTo64(v.floatValue);
+    else if (v.type == T_DOUBLE) n = TruncTo64(v.doubleValue);
     else if (v.type == T_INT64 || v.type == T_UINT64) n = v.int64Value;
     else return ERR_TYPE;
     memcpy(p->data, &n, sizeof n);

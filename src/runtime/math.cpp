@@ -100,7 +100,7 @@ static int DirectBitNot(Keltra& k, StatementRecord* rec, const DirectArg* args, 
 }
 
 // The INT a number argument gives (its intValue, truncated from its double).
-static double BitNot(double x) { return (double)~LowInt32(TruncateToInt64(x)); }
+static double BitNot(double x) { return (double)~LowInt32(TruncTo64(x)); }
 
 // The number forms of the library's functions go through a function of our
 // own: a table of the library's addresses would have the loader bind every

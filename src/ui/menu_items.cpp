@@ -14,7 +14,7 @@ static bool FieldValue(Keltra& k, const std::string& field, bool markerStarts, i
     if (c == '(' || c == '@' || letter || (markerStarts && c == CONSTANT_MARKER)) {
         double v = k.EvaluateExpression(field.c_str());
         if (k.error) return false;
-        *out = LowInt32(TruncateToInt64(v));
+        *out = LowInt32(TruncTo64(v));
         return true;
     }
     *out = LowInt32(strtoll(field.c_str(), nullptr, 0));
