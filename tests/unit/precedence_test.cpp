@@ -54,11 +54,11 @@ struct Parser {
                 if (r == 0.0) return Fail(k, ERR_DIV_ZERO);
                 *v /= r;
             } else if (op == '%') {
-                int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
+                int64_t a = TruncTo64(*v), b = TruncTo64(r);
                 if (b == 0) return Fail(k, ERR_DIV_ZERO);
                 *v = b == -1 ? 0.0 : (double)(a % b);    // INT64_MIN % -1 would trap
             } else {
-                uint32_t x = (uint32_t)TruncateToInt64(*v) ^ (uint32_t)TruncateToInt64(r);
+                uint32_t x = (uint32_t)TruncTo64(*v) ^ (uint32_t)TruncTo64(r);
                 *v = (double)(int32_t)x;
             }
         }
@@ -100,7 +100,7 @@ struct Parser {
             pos++;
             double r;
             if (!Comparison(&r)) return false;
-            int64_t a = TruncateToInt64(*v), b = TruncateToInt64(r);
+            int64_t a = TruncTo64(*v), b = TruncTo64(r);
             *v = (double)(op == '&' ? a & b : a | b);
         }
         return true;
