@@ -192,8 +192,7 @@ bool BuildCallRecord(Keltra& k, ExprState& st, StatementRecord* rec, char* start
 // The statement code of a marker at s, or -1 when its bytes are not a
 // valid code.
 int MarkerCode(const unsigned char* s) {
-    if (s[1] < 0xE0 || s[1] > 0xEF || s[2] < 0xE0 || s[2] > 0xEF) return -1;
-    int code = ((s[1] - 0xE0) << 4) | (s[2] - 0xE0);
+    int code = MarkerCodeAt(s);
     return code < HANDLER_COUNT - 1 ? code : -1;
 }
 
